@@ -1,7 +1,26 @@
+#include "platform/Forms.h"
+#include "shell/Pornire.h"
+
 #include <QApplication>
+
+#include <algorithm>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    // The program ends when its main window unloads, not when the splash, the
+    // last window for a moment, goes away.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    if (!Main())
+        return 0;   // one of the start-up checks ended the program
+
+    const QList<platform::Form *> windows = platform::Forms::loaded();
+    const bool anyShown = std::any_of(windows.begin(), windows.end(),
+                                      [](const platform::Form *form) { return form->isVisible(); });
+    int rc = 0;
+    if (anyShown)
+        rc = app.exec();
+    platform::Forms::destroyAll();
+    return rc;
 }

@@ -18,8 +18,9 @@ enum class MsgResult { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
 
 struct DialogRequest {
     enum class Kind { Message, FileOpen, FolderChoice, Print } kind = Kind::Message;
-    QString text;        // message text, or the file dialog's filter
-    QString title;       // "Corvane" when the caller gives none
+    QString text;        // message text, the file dialog's filter, or the printer's name
+    QString title;       // message boxes: "Corvane" when the caller gives none;
+                         // print dialog: the document's name
     MsgIcon icon = MsgIcon::None;
     MsgButtons buttons = MsgButtons::Ok;
     QString initialPath; // file and folder dialogs
@@ -55,6 +56,11 @@ bool printDialog(QPrinter &printer);
 
 // Installs an answerer (nullptr restores the real dialogs). Returns the previous one.
 std::shared_ptr<DialogAnswerer> setAnswerer(std::shared_ptr<DialogAnswerer> answerer);
+// The installed answerer, or nullptr when the real dialogs are shown.
+std::shared_ptr<DialogAnswerer> answerer();
+
+// A message text as a box shows it: CR LF and a lone CR become line breaks.
+QString displayText(const QString &text);
 
 } // namespace Dialogs
 } // namespace platform

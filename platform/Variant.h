@@ -53,11 +53,23 @@ QString numberText(double value, QChar decimalSeparator);
 
 // The regional conversion: the user's decimal separator, blanks around allowed;
 // nullopt for anything that is not a number.
+// Taken: spaces and tabs around; an optional "+" or "-"; digits with at most one
+// decimal separator (a digit on at least one side: "5", ",5", "5,"); an optional
+// exponent "e"/"E" with optional sign and at least one digit. Refused: the
+// other separator ("1.5" under ","), thousands grouping, blanks inside,
+// currency signs, parentheses, a trailing sign, "inf"/"nan", a number too large
+// for a double. One too small reads as 0.
 std::optional<double> regionalNumber(const QString &text);
+// The same with an explicit decimal separator.
+std::optional<double> regionalNumber(const QString &text, QChar decimalSeparator);
 
 // The leading-number reading: "." is always the decimal point, leading blanks
 // are skipped, reading stops at the first character that does not fit ("12abc"
 // gives 12), and a text with no number gives 0. Never fails.
+// As the platform's Val: spaces, tabs and line feeds are skipped wherever they
+// stand ("1 2" gives 12, "- 5" gives -5); an exponent may be written with e, E,
+// d or D ("1e3" gives 1000; "1e" gives 1); "," ends the number ("1,5" gives 1).
+// A number too large for a double gives an infinity of its sign; never "-0".
 double leadingNumber(const QString &text);
 
 } // namespace platform

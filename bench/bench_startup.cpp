@@ -1,0 +1,163 @@
+// What the start-up costs up to the end of its settings, margins and
+// separator steps, against the least any start-up must do: open the three
+// databases with a first read each and read the margins file. Main must stay
+// within 3 times that. Both run on a copy of the delivered data folder; the
+// registry store lives in a temporary home.
+#include "platform/Forms.h"
+#include "platform/ProgramFolder.h"
+#include "platform/RegistryStore.h"
+#include "shell/EU_Registrii_Operatii.h"
+#include "shell/Globale.h"
+#include "shell/Pornire.h"
+#include "shell/Registrii_Setatri_Default.h"
+#include "shell/Setare_Pagini.h"
+#include "shell/Setare_Printer.h"
+#include "shell/Setari_Valori.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+QTemporaryDir *programFolder = nullptr;
+
+bool copyTree(const QString &from, const QString &to)
+{
+    if (!QDir().mkpath(to))
+        return false;
+    for (const QFileInfo &entry : QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const QString target = to + '/' + entry.fileName();
+        if (entry.isDir() ? !copyTree(entry.absoluteFilePath(), target) : !QFile::copy(entry.absoluteFilePath(), target))
+            return false;
+        QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
+    }
+    return true;
+}
+
+bool prepare()
+{
+    programFolder = new QTemporaryDir;
+    const QString delivered = QCoreApplication::applicationDirPath() + "/System";
+    if (!copyTree(delivered, programFolder->path() + "/System")) {
+        std::fprintf(stderr, "cannot copy %s\n", qPrintable(delivered));
+        return false;
+    }
+    platform::ProgramFolder::setForTests(programFolder->path());
+    Pornire::setInstanceLockPathForTests(programFolder->path() + "/instance.lock");
+    // The printers of the machine would make the figure the machine's.
+    setPrintersForTests(QStringList());
+    return true;
+}
+
+void BM_Main(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        Conexiune_Principala.close();
+        Pornire::releaseInstanceLock();
+        state.ResumeTiming();
+        if (!Main())
+            state.SkipWithError("Main ended the program");
+    }
+    if (QFile::exists(Pornire::Cale_Jurnal()))
+        state.SkipWithError("a start-up step failed: see System/erori.txt");
+    Conexiune_Principala.close();
+}
+
+void openWithFirstRead(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        std::abort();
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &st, nullptr);
+    if (sqlite3_step(st) != SQLITE_ROW)
+        std::abort();
+    benchmark::DoNotOptimize(sqlite3_column_int(st, 0));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+void BM_Direct(benchmark::State &state)
+{
+    const QString base = platform::ProgramFolder::file("System/DataBase/");
+    const QString margins = platform::ProgramFolder::file("System/pagini.ini");
+    for (auto _ : state) {
+        openWithFirstRead(base + "date.mdb");
+        openWithFirstRead(base + "settings.mdb");
+        openWithFirstRead(base + "Pozitionare.mdb");
+        QFile file(margins);
+        if (!file.open(QIODevice::ReadOnly))
+            std::abort();
+        benchmark::DoNotOptimize(file.readAll());
+    }
+}
+
+// Where Main's time goes.
+void BM_RegistryRecords(benchmark::State &state)
+{
+    for (auto _ : state) {
+        Seteaza_Hirtie_A4(2);
+        Incarca_Date_Furnizor();
+        Scrie_Setari_Registru();
+    }
+}
+
+void BM_SharedConnection(benchmark::State &state)
+{
+    const QString path = platform::ProgramFolder::file("System/DataBase/date.mdb");
+    for (auto _ : state) {
+        Conexiune_Principala.open(path);
+        state.PauseTiming();
+        Conexiune_Principala.close();
+        state.ResumeTiming();
+    }
+}
+
+void BM_Settings(benchmark::State &state)
+{
+    for (auto _ : state)
+        Incarca_Setari();
+}
+
+void BM_Margins(benchmark::State &state)
+{
+    for (auto _ : state)
+        Citeste_Margini_DVV();
+}
+
+BENCHMARK(BM_Direct)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Main)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RegistryRecords)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SharedConnection)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Settings)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Margins)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    setenv("HOME", home.path().toLocal8Bit().constData(), 1);
+    setenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit().constData(), 1);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    if (!prepare())
+        return 1;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    platform::Forms::destroyAll();
+    return 0;
+}

@@ -1,0 +1,131 @@
+#pragma once
+// The data binding of the two editors: input fields tied to the columns of an
+// open record set. A field shows its column's value of the current row; storing
+// takes into the row only the fields whose text the user or the window's code
+// changed since the row was shown, then writes the row by its hidden key.
+//
+// Numbers are shown as the shortest text of the value with the user's decimal
+// separator and read back by the same convention (the record set refuses a text
+// that is no number, naming the column). Multi-line texts are stored with CR LF
+// and shown as lines. An empty box stores Null in a number column.
+#include "platform/Recordset.h"
+#include "platform/Variant.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QCheckBox;
+
+namespace platform {
+class Form;
+}
+
+namespace Legare_Date {
+
+// A one-line input box that, on receiving the focus, either selects its whole
+// text (Selecteaza_Tot_Textul) or selects nothing, also when tabbed into.
+class Caseta : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit Caseta(bool selecteazaLaFocus, QWidget *parent = nullptr);
+    bool selecteazaLaFocus() const { return selecteaza_; }
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+
+private:
+    bool selecteaza_;
+};
+
+// A box of several lines; TAB moves on to the next field instead of typing a tab.
+class CasetaMultipla : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit CasetaMultipla(bool selecteazaLaFocus, QWidget *parent = nullptr);
+    bool selecteazaLaFocus() const { return selecteaza_; }
+    // The text as one string, lines joined by "\n" (what toPlainText gives).
+    QString text() const { return toPlainText(); }
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+
+private:
+    bool selecteaza_;
+};
+
+enum class Fel {
+    Text,      // a text column
+    Numar,     // a number column (amounts, rates, counts)
+    DaNu,      // a Yes/No column, shown by a check box
+};
+
+// The text a box shows for a column value (numbers in the user's format; CR LF,
+// and a lone CR, shown as line breaks).
+QString Text_Afisat(const platform::Variant &value, Fel fel);
+// What a multi-line box's text is stored as: its lines joined by CR LF.
+QString Text_Memorat(const QString &shown);
+
+class Legaturi {
+public:
+    void leaga(QLineEdit *box, const QString &column, Fel fel);
+    void leaga(QPlainTextEdit *box, const QString &column, Fel fel = Fel::Text);
+    void leaga(QCheckBox *box, const QString &column);
+
+    // Fills every bound field from the current row (empty fields when the record
+    // set is closed or has no current row); the texts shown become the reference
+    // against which changes are told.
+    void arata(const platform::Recordset &rs);
+    // Writes the changed fields into the current row (pending until update());
+    // throws platform::DbError naming the column when a value does not fit.
+    void preia(platform::Recordset &rs) const;
+    // The texts now shown become the reference: they are what the row holds.
+    void retine();
+    bool modificat() const;
+    // The columns whose field differs from what the row holds.
+    QStringList coloane_modificate() const;
+
+private:
+    struct Legatura {
+        QPointer<QWidget> control;
+        QString column;
+        Fel fel;
+        QString shown;   // reference text ("-1"/"0" for a check box)
+    };
+    static QString current(const Legatura &l);
+    static void put(const Legatura &l, const QString &text);
+    std::vector<Legatura> legaturi_;
+};
+
+// How storing an editor's row ended.
+enum class Rezultat_Scriere {
+    Scris,           // stored, or there was nothing to store
+    Refuzat,         // the database refused a value: the user was told; the edits stay in the boxes
+    Rand_Disparut,   // the row is no longer in the table (another DVV meanwhile): the user was told,
+                     // the edits were dropped and nothing was written in its place
+    Fara_Inregistrare,   // the record set is not open: nothing to store
+};
+
+// Takes the changed fields into the current row and writes it by its key on
+// Conexiune_Principala. Every failure is reported in a message box (critical,
+// title "EROARE") that names the column and the reason; `ce` names what was
+// being stored ("Prima pagina", "Pagina curenta").
+Rezultat_Scriere Scrie(Legaturi &legaturi, platform::Recordset &rs, const QString &ce);
+
+// The message shown when a store fails: the first line tells what was not
+// stored, the next the database's reason.
+QString Mesaj_Scriere_Esuata(const QString &ce, const QString &motiv);
+QString Mesaj_Rand_Disparut(const QString &ce);
+
+// Calls `handler` each time `form` becomes the application's active window
+// coming from another window of the program (its first showing included);
+// coming back from another application, or from a message box, does not count.
+// The registration ends with the window.
+void La_Activare(platform::Form *form, std::function<void()> handler);
+
+} // namespace Legare_Date

@@ -1,0 +1,79 @@
+// Decoding and fixed-width reading of arbitrary bytes, with arbitrary descriptions.
+// fuzz-seconds: 30
+#include "platform/FixedWidthReader.h"
+#include "platform/TextFile.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+const QString SadSchema = QStringLiteral(
+    "[sad.txt]\r\nFormat=FixedLength\r\nCol1=Coloana1 Text Width 90\r\nCol2=Coloana2 Text Width 90\r\n");
+
+void check(bool condition)
+{
+    if (!condition)
+        __builtin_trap();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const std::uint8_t flags = data[0];
+    const QByteArray input(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+
+    // Decoding never loses a byte of a 1250 text and never grows past the input.
+    platform::TextFile::Encoding encoding{};
+    const QString text = platform::TextFile::decode(input, &encoding);
+    check(text.size() <= input.size());
+    if (encoding == platform::TextFile::Encoding::Windows1250) {
+        check(text.size() == input.size());
+        check(platform::TextFile::encodeWindows1250(text) == input);
+    }
+    const QStringList lines = platform::TextFile::splitLines(text);
+    for (const QString &line : lines)
+        check(!line.contains(QLatin1Char('\n')) && !line.contains(QLatin1Char('\r')));
+
+    // With bit 0 the input carries its own description before a NUL pair.
+    QString schema = SadSchema;
+    QByteArray file = input;
+    QString fileName = QStringLiteral("sad.txt");
+    if (flags & 1) {
+        const qsizetype cut = input.indexOf(QByteArray("\0\0", 2));
+        if (cut >= 0) {
+            schema = platform::TextFile::decode(input.left(cut));
+            file = input.mid(cut + 2);
+            platform::TextSchema parsed;
+            if (parsed.parse(schema) && !parsed.tables().empty())
+                fileName = parsed.tables().front().fileName;
+        }
+    }
+
+    platform::FixedWidthReader reader;
+    reader.setRejectLongLines(flags & 2);
+    const bool ok = reader.readBytes(schema, fileName, file, flags & 4);
+    if (ok) {
+        check(reader.errorKind() == platform::FixedWidthReader::Error::None);
+        check(reader.rowCount() <= lines.size() + 1 || (flags & 1));
+        for (int r = 0; r < reader.rowCount(); ++r) {
+            check(int(reader.row(r).size()) == reader.columnCount());
+            for (const platform::Variant &v : reader.row(r)) {
+                if (v.isText()) {
+                    const QString t = v.text();
+                    check(!t.isEmpty() && t.front() != u' ' && t.back() != u' ');
+                }
+            }
+        }
+    } else {
+        check(!reader.errorText().isEmpty());
+        check(reader.rowCount() == 0);
+    }
+    return 0;
+}

@@ -1,0 +1,660 @@
+#include "platform/DataReport.h"
+
+#include "platform/Dialogs.h"
+
+#include <QFont>
+#include <QFontInfo>
+#include <QSet>
+#include <QPainter>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTextLayout>
+#include <QTextOption>
+
+#include <algorithm>
+
+namespace platform {
+
+struct DataReport::Band {
+    int section = 0;    // index into sections_
+    int row = -1;       // the data row whose fields it shows; -1: none
+    double y = 0;       // twips below the top margin
+};
+
+struct DataReport::Page {
+    std::vector<Band> bands;
+};
+
+namespace {
+
+QString kindName(ReportControlKind kind)
+{
+    switch (kind) {
+    case ReportControlKind::Label: return QStringLiteral("label");
+    case ReportControlKind::TextBox: return QStringLiteral("text box");
+    case ReportControlKind::Line: return QStringLiteral("line");
+    case ReportControlKind::Shape: return QStringLiteral("shape");
+    }
+    return {};
+}
+
+[[noreturn]] void wrongKind(const ReportControlDesign &c, const QString &property)
+{
+    throw ReportError(ReportError::Kind::WrongKind,
+                      QStringLiteral("The %1 \"%2\" has no property %3.")
+                          .arg(kindName(c.kind), c.name, property));
+}
+
+// A page in twips. The paper comes from its millimetres (A4 is 11905.5 x
+// 16837.8 twips; its size in whole points is rounded), the margins from points,
+// which hold our whole twips exactly.
+struct Geometry {
+    double paperWidth = 0, paperHeight = 0;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    double contentWidth() const { return paperWidth - left - right; }
+    double contentHeight() const { return paperHeight - top - bottom; }
+};
+
+Geometry geometryOf(const QPageLayout &page)
+{
+    Geometry g;
+    QSizeF mm = page.pageSize().size(QPageSize::Millimeter);
+    if (page.orientation() == QPageLayout::Landscape)
+        mm.transpose();
+    g.paperWidth = mm.width() * 1440.0 / 25.4;
+    g.paperHeight = mm.height() * 1440.0 / 25.4;
+    const QMarginsF m = page.margins(QPageLayout::Point);
+    g.left = m.left() * 20.0;
+    g.top = m.top() * 20.0;
+    g.right = m.right() * 20.0;
+    g.bottom = m.bottom() * 20.0;
+    return g;
+}
+
+Qt::PenStyle penStyle(ReportBorderStyle style)
+{
+    switch (style) {
+    case ReportBorderStyle::None: return Qt::NoPen;
+    case ReportBorderStyle::Solid: return Qt::SolidLine;
+    case ReportBorderStyle::Dash: return Qt::DashLine;
+    case ReportBorderStyle::Dot: return Qt::DotLine;
+    case ReportBorderStyle::DashDot: return Qt::DashDotLine;
+    case ReportBorderStyle::DashDotDot: return Qt::DashDotDotLine;
+    }
+    return Qt::SolidLine;
+}
+
+QPen borderPen(const ReportControlDesign &c)
+{
+    QPen pen(c.borderColor);
+    pen.setStyle(penStyle(c.borderStyle));
+    pen.setWidthF(std::max(1, c.lineWidth));
+    // Square caps close the corners where two rules of the form meet.
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
+// The painter works in twips; a font sized in "pixels" of that space is its
+// size in points times 20, whatever the device's resolution. Hinting would
+// snap glyphs to device pixels and make line breaks differ between 300 and
+// 1200 dpi, so it is off.
+QFont paintFont(const ReportFont &f)
+{
+    QFont font(mappedFontFamily(f.family));
+    font.setPixelSize(std::max(1, qRound(f.pointSize * 20.0)));
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    font.setUnderline(f.underline);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::PreferOutline);
+    // A missing Liberation font would be replaced silently by one of other
+    // metrics, and the form's texts would no longer fit their boxes.
+    static QSet<QString> warned;
+    const QString got = QFontInfo(font).family();
+    if (got.compare(font.family(), Qt::CaseInsensitive) != 0 && !warned.contains(font.family())) {
+        warned.insert(font.family());
+        qWarning("Report font \"%s\" is not installed; \"%s\" prints instead",
+                 qPrintable(font.family()), qPrintable(got));
+    }
+    return font;
+}
+
+QString booleanText(const ReportBooleanFormat &f, const Variant &value)
+{
+    if (value.isNull() || value.isEmpty())
+        return f.nullText;
+    if (value.isNumber())
+        return value.number() != 0.0 ? f.trueText : f.falseText;
+    const QString t = value.text().trimmed();
+    if (t.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0)
+        return f.trueText;
+    if (t.compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0)
+        return f.falseText;
+    if (const auto n = regionalNumber(t))
+        return *n != 0.0 ? f.trueText : f.falseText;
+    return value.text();
+}
+
+void paintText(QPainter &painter, const ReportControlDesign &c, const QPointF &at, const QString &text)
+{
+    const QRectF box(at, QSizeF(c.width, c.height));
+    if (c.backOpaque)
+        painter.fillRect(box, c.backColor);
+    if (c.borderStyle != ReportBorderStyle::None) {
+        painter.setPen(borderPen(c));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(box);
+    }
+    if (text.isEmpty())
+        return;
+
+    const QFont font = paintFont(c.font);
+    QTextOption option;
+    option.setWrapMode(c.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    option.setUseDesignMetrics(true);
+    switch (c.alignment) {
+    case ReportAlignment::Left: option.setAlignment(Qt::AlignLeft); break;
+    case ReportAlignment::Right: option.setAlignment(Qt::AlignRight); break;
+    case ReportAlignment::Center: option.setAlignment(Qt::AlignHCenter); break;
+    }
+    painter.setPen(c.foreColor);
+    painter.setFont(font);
+
+    // A text's own line ends (CR LF, LF or CR, as the database holds them)
+    // always break; each paragraph is laid out on its own.
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    const QStringList paragraphs = text.split(lineEnd);
+    const double bottom = std::max(1, c.height);
+    double y = 0;
+    for (const QString &paragraph : paragraphs) {
+        if (y >= bottom)
+            break;
+        QTextLayout layout(paragraph, font);
+        layout.setTextOption(option);
+        layout.setCacheEnabled(true);
+        layout.beginLayout();
+        for (;;) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(c.width);
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        layout.endLayout();
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine line = layout.lineAt(i);
+            // A line that would start below the box is left out; the one that
+            // starts inside prints whole, as the form's tight boxes need.
+            if (line.y() >= bottom)
+                break;
+            line.draw(&painter, at);
+        }
+    }
+}
+
+void paintLine(QPainter &painter, const ReportControlDesign &c, const QPointF &at)
+{
+    if (c.borderStyle == ReportBorderStyle::None)
+        return;
+    painter.setPen(borderPen(c));
+    const QPointF a = c.slantUp ? at + QPointF(0, c.height) : at;
+    const QPointF b = c.slantUp ? at + QPointF(c.width, 0) : at + QPointF(c.width, c.height);
+    painter.drawLine(a, b);
+}
+
+void paintShape(QPainter &painter, const ReportControlDesign &c, const QPointF &at)
+{
+    QRectF r(at, QSizeF(c.width, c.height));
+    if (c.shape == ReportShape::Square || c.shape == ReportShape::Circle
+        || c.shape == ReportShape::RoundedSquare) {
+        const double side = std::min(r.width(), r.height());
+        r = QRectF(r.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
+    }
+    painter.setPen(c.borderStyle == ReportBorderStyle::None ? QPen(Qt::NoPen) : borderPen(c));
+    painter.setBrush(c.backOpaque ? QBrush(c.backColor) : QBrush(Qt::NoBrush));
+    switch (c.shape) {
+    case ReportShape::Rectangle:
+    case ReportShape::Square:
+        painter.drawRect(r);
+        break;
+    case ReportShape::Oval:
+    case ReportShape::Circle:
+        painter.drawEllipse(r);
+        break;
+    case ReportShape::RoundedRectangle:
+    case ReportShape::RoundedSquare: {
+        const double radius = std::min(r.width(), r.height()) / 10.0;
+        painter.drawRoundedRect(r, radius, radius);
+        break;
+    }
+    }
+}
+
+} // namespace
+
+// ---- controls and sections --------------------------------------------------
+
+QString ReportControl::dataField() const { return state_.dataField; }
+
+void ReportControl::setDataField(const QString &column)
+{
+    if (state_.kind != ReportControlKind::TextBox)
+        wrongKind(state_, QStringLiteral("DataField"));
+    state_.dataField = column;
+}
+
+QString ReportControl::caption() const { return state_.caption; }
+
+void ReportControl::setCaption(const Variant &caption)
+{
+    if (state_.kind != ReportControlKind::Label)
+        wrongKind(state_, QStringLiteral("Caption"));
+    // A number becomes the platform's text of it, in the user's separator.
+    state_.caption = caption.isNumber() ? numberText(caption.number()) : caption.text();
+}
+
+quint32 ReportControl::foreColor() const
+{
+    const QColor &c = state_.foreColor;
+    return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
+}
+
+void ReportControl::setForeColor(quint32 platformColor)
+{
+    if (state_.kind != ReportControlKind::Label && state_.kind != ReportControlKind::TextBox)
+        wrongKind(state_, QStringLiteral("ForeColor"));
+    // The platform's colour value holds blue in its high byte, red in its low one.
+    state_.foreColor = QColor(int(platformColor & 0xFF), int((platformColor >> 8) & 0xFF),
+                              int((platformColor >> 16) & 0xFF));
+}
+
+ReportSection::ReportSection(const ReportSectionDesign &design)
+    : name_(design.name), kind_(design.kind), height_(design.height), visible_(design.visible),
+      pageBreak_(design.pageBreak)
+{
+    controls_.reserve(design.controls.size());
+    for (const auto &c : design.controls)
+        controls_.emplace_back(c);
+}
+
+ReportControl &ReportSection::control(int position)
+{
+    return const_cast<ReportControl &>(std::as_const(*this).control(position));
+}
+
+const ReportControl &ReportSection::control(int position) const
+{
+    if (position < 1 || position > controlCount())
+        throw ReportError(ReportError::Kind::UnknownName,
+                          QStringLiteral("The section \"%1\" has no control at position %2 (it has %3).")
+                              .arg(name_)
+                              .arg(position)
+                              .arg(controlCount()));
+    return controls_[std::size_t(position - 1)];
+}
+
+const ReportControl *ReportSection::findControl(const QString &name) const
+{
+    for (const auto &c : controls_)
+        if (reportNamesEqual(c.name(), name))
+            return &c;
+    return nullptr;
+}
+
+ReportControl *ReportSection::findControl(const QString &name)
+{
+    return const_cast<ReportControl *>(std::as_const(*this).findControl(name));
+}
+
+const ReportControl &ReportSection::control(const QString &name) const
+{
+    if (const ReportControl *c = findControl(name))
+        return *c;
+    throw ReportError(ReportError::Kind::UnknownName,
+                      QStringLiteral("The section \"%1\" has no control \"%2\".").arg(name_, name));
+}
+
+ReportControl &ReportSection::control(const QString &name)
+{
+    return const_cast<ReportControl &>(std::as_const(*this).control(name));
+}
+
+// ---- the report ---------------------------------------------------------------
+
+DataReport::DataReport(ReportLayout layout) : layout_(std::move(layout))
+{
+    restoreDesign();
+}
+
+DataReport::DataReport(const QString &layoutPath) : DataReport(ReportLayout::load(layoutPath)) {}
+
+void DataReport::restoreDesign()
+{
+    sections_.clear();
+    sections_.reserve(layout_.sections.size());
+    for (const auto &s : layout_.sections)
+        sections_.emplace_back(s);
+    data_ = ReportDataSource();
+    margins_[0] = layout_.topMargin;
+    margins_[1] = layout_.bottomMargin;
+    margins_[2] = layout_.leftMargin;
+    margins_[3] = layout_.rightMargin;
+    paper_ = QPageSize::A4;
+    orientation_ = QPageLayout::Portrait;
+}
+
+const ReportSection *DataReport::findSection(const QString &name) const
+{
+    for (const auto &s : sections_)
+        if (reportNamesEqual(s.name(), name))
+            return &s;
+    return nullptr;
+}
+
+ReportSection *DataReport::findSection(const QString &name)
+{
+    return const_cast<ReportSection *>(std::as_const(*this).findSection(name));
+}
+
+const ReportSection &DataReport::section(const QString &name) const
+{
+    if (const ReportSection *s = findSection(name))
+        return *s;
+    throw ReportError(ReportError::Kind::UnknownName,
+                      QStringLiteral("The report \"%1\" has no section \"%2\".").arg(layout_.name, name));
+}
+
+ReportSection &DataReport::section(const QString &name)
+{
+    return const_cast<ReportSection &>(std::as_const(*this).section(name));
+}
+
+ReportSection &DataReport::section(int position)
+{
+    if (position < 1 || position > sectionCount())
+        throw ReportError(ReportError::Kind::UnknownName,
+                          QStringLiteral("The report \"%1\" has no section at position %2.")
+                              .arg(layout_.name)
+                              .arg(position));
+    return sections_[std::size_t(position - 1)];
+}
+
+void DataReport::setDataSource(ReportDataSource source) { data_ = std::move(source); }
+
+QPageLayout DataReport::pageLayout() const
+{
+    // Twips are twentieths of a point, so the margins carry over exactly.
+    const QMarginsF margins(margins_[2] / 20.0, margins_[0] / 20.0, margins_[3] / 20.0,
+                            margins_[1] / 20.0);
+    QPageLayout page(QPageSize(paper_), orientation_, margins, QPageLayout::Point,
+                     QMarginsF(0, 0, 0, 0));
+    page.setMode(QPageLayout::FullPageMode);
+    return page;
+}
+
+void DataReport::refresh() const
+{
+    if (data_.columns.isEmpty() && data_.rows.empty())
+        return;   // no data source: nothing to check a binding against
+    for (const auto &s : sections_) {
+        for (int i = 1; i <= s.controlCount(); ++i) {
+            const ReportControl &c = s.control(i);
+            if (c.kind() != ReportControlKind::TextBox || c.dataField().isEmpty())
+                continue;
+            if (!data_.hasColumn(c.dataField()))
+                throw ReportError(ReportError::Kind::UnknownColumn,
+                                  QStringLiteral("The data field \"%1\" of the text box \"%2\" is not a "
+                                                 "column of the data source.")
+                                      .arg(c.dataField(), c.name()));
+        }
+    }
+}
+
+const ReportSection *DataReport::sectionOfKind(ReportSectionKind kind) const
+{
+    for (const auto &s : sections_)
+        if (s.kind() == kind)
+            return s.visible() ? &s : nullptr;
+    return nullptr;
+}
+
+QString DataReport::fitProblem(const QPageLayout &page) const
+{
+    const Geometry g = geometryOf(page);
+    const double width = g.contentWidth();
+    const double height = g.contentHeight();
+    // Half a twip of slack: the paper's size in points is not a whole number of twips.
+    if (layout_.width > width + 0.5)
+        return QStringLiteral("The report width (%1 twips) is larger than the paper width between "
+                              "the margins (%2 twips).")
+            .arg(layout_.width)
+            .arg(qFloor(width + 0.5));
+    const ReportSection *ph = sectionOfKind(ReportSectionKind::PageHeader);
+    const ReportSection *pf = sectionOfKind(ReportSectionKind::PageFooter);
+    const int frame = (ph ? ph->height() : 0) + (pf ? pf->height() : 0);
+    for (const auto &s : sections_) {
+        if (!s.visible())
+            continue;
+        const bool framed = s.kind() == ReportSectionKind::PageHeader
+                            || s.kind() == ReportSectionKind::PageFooter;
+        const int needed = framed ? frame : frame + s.height();
+        if (needed > height + 0.5)
+            return QStringLiteral("The section %1 (%2 twips with the page header and footer) is taller "
+                                  "than the paper height between the margins (%3 twips).")
+                .arg(s.name())
+                .arg(needed)
+                .arg(qFloor(height + 0.5));
+    }
+    return {};
+}
+
+std::vector<DataReport::Page> DataReport::paginate(const QPageLayout &page) const
+{
+    const double height = geometryOf(page).contentHeight();
+    auto indexOf = [this](const ReportSection *s) { return int(s - sections_.data()); };
+    const ReportSection *rh = sectionOfKind(ReportSectionKind::ReportHeader);
+    const ReportSection *ph = sectionOfKind(ReportSectionKind::PageHeader);
+    const ReportSection *detail = sectionOfKind(ReportSectionKind::Detail);
+    const ReportSection *pf = sectionOfKind(ReportSectionKind::PageFooter);
+    const ReportSection *rf = sectionOfKind(ReportSectionKind::ReportFooter);
+    const double limit = height - (pf ? pf->height() : 0) + 0.5;
+    const int rowCount = int(data_.rows.size());
+
+    std::vector<Page> pages;
+    double y = 0;
+    bool hasContent = false;   // a band other than the page header on this page
+    bool pendingBreak = false;
+    int lastRow = -1;          // the last detail row placed so far
+    // Bands of headers and footers carry row -2 until their page is finished.
+    int pageFirstRow = -1;
+
+    auto finishPage = [&]() {
+        Page &p = pages.back();
+        // Header and footer text boxes show the page's first and last rows.
+        const int firstShown = pageFirstRow >= 0 ? pageFirstRow : (lastRow >= 0 ? lastRow : (rowCount ? 0 : -1));
+        const int lastShown = lastRow >= 0 ? lastRow : firstShown;
+        for (Band &b : p.bands) {
+            if (b.row != -2)
+                continue;
+            const ReportSectionKind k = sections_[std::size_t(b.section)].kind();
+            b.row = (k == ReportSectionKind::PageHeader || k == ReportSectionKind::ReportHeader) ? firstShown
+                                                                                                : lastShown;
+        }
+        if (pf)
+            p.bands.push_back({indexOf(pf), lastShown, height - pf->height()});
+    };
+    auto startPage = [&](bool first) {
+        if (!pages.empty())
+            finishPage();
+        pages.emplace_back();
+        y = 0;
+        hasContent = false;
+        pendingBreak = false;
+        pageFirstRow = -1;
+        if (first && rh) {
+            pages.back().bands.push_back({indexOf(rh), -2, y});
+            y += rh->height();
+            hasContent = true;
+            if (rh->pageBreak() == ReportPageBreak::After || rh->pageBreak() == ReportPageBreak::BeforeAndAfter)
+                pendingBreak = true;
+        }
+        if (ph && !pendingBreak) {
+            pages.back().bands.push_back({indexOf(ph), -2, y});
+            y += ph->height();
+        }
+    };
+    auto place = [&](const ReportSection *s, int row) {
+        const bool before = s->pageBreak() == ReportPageBreak::Before
+                            || s->pageBreak() == ReportPageBreak::BeforeAndAfter;
+        if (pendingBreak || (before && hasContent) || (hasContent && y + s->height() > limit))
+            startPage(false);
+        pages.back().bands.push_back({indexOf(s), row, y});
+        y += s->height();
+        hasContent = true;
+        if (row >= 0) {
+            if (pageFirstRow < 0)
+                pageFirstRow = row;
+            lastRow = row;
+        }
+        pendingBreak = s->pageBreak() == ReportPageBreak::After
+                       || s->pageBreak() == ReportPageBreak::BeforeAndAfter;
+    };
+
+    startPage(true);
+    if (detail)
+        for (int r = 0; r < rowCount; ++r)
+            place(detail, r);
+    if (rf)
+        place(rf, -2);
+    finishPage();
+    return pages;
+}
+
+int DataReport::pageCount() const { return pageCount(pageLayout()); }
+
+int DataReport::pageCount(const QPageLayout &page) const { return int(paginate(page).size()); }
+
+void DataReport::paintPage(QPainter &painter, int pageIndex, qreal resolution) const
+{
+    paintPage(painter, pageIndex, resolution, pageLayout());
+}
+
+void DataReport::paintPage(QPainter &painter, int pageIndex, qreal resolution,
+                           const QPageLayout &page) const
+{
+    const std::vector<Page> pages = paginate(page);
+    if (pageIndex < 0 || pageIndex >= int(pages.size()))
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    // From here on the painter's unit is the twip: the device's resolution
+    // enters only through this one scale. The margins are moved in twips too,
+    // never as whole device pixels, so that nothing shifts between resolutions.
+    painter.scale(resolution / 1440.0, resolution / 1440.0);
+    const Geometry g = geometryOf(page);
+    painter.translate(g.left, g.top);
+    for (const Band &band : pages[std::size_t(pageIndex)].bands) {
+        const ReportSection &s = sections_[std::size_t(band.section)];
+        const ReportRow *row = (band.row >= 0 && band.row < int(data_.rows.size()))
+                                   ? &data_.rows[std::size_t(band.row)]
+                                   : nullptr;
+        for (int i = 1; i <= s.controlCount(); ++i) {
+            const ReportControlDesign &c = s.control(i).state();
+            if (!c.visible)
+                continue;
+            const QPointF at(c.left, band.y + c.top);
+            switch (c.kind) {
+            case ReportControlKind::Label:
+                paintText(painter, c, at, c.caption);
+                break;
+            case ReportControlKind::TextBox: {
+                QString text;
+                if (!c.dataField.isEmpty() && row) {
+                    if (!row->has(c.dataField) && !data_.hasColumn(c.dataField))
+                        throw ReportError(ReportError::Kind::UnknownColumn,
+                                          QStringLiteral("The data field \"%1\" of the text box \"%2\" is "
+                                                         "not a column of the data source.")
+                                              .arg(c.dataField, c.name));
+                    const Variant value = row->value(c.dataField);
+                    text = c.booleanFormat ? booleanText(*c.booleanFormat, value) : c.dataFormat.apply(value);
+                }
+                paintText(painter, c, at, text);
+                break;
+            }
+            case ReportControlKind::Line:
+                paintLine(painter, c, at);
+                break;
+            case ReportControlKind::Shape:
+                paintShape(painter, c, at);
+                break;
+            }
+        }
+    }
+    painter.restore();
+}
+
+void DataReport::printTo(QPrinter &printer) const
+{
+    // paintPage() places the margins itself, from the paper's corner.
+    printer.setFullPage(true);
+    const QPageLayout page = printer.pageLayout();
+    const int count = pageCount(page);
+    int from = 0;
+    int to = count - 1;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        from = std::max(0, printer.fromPage() - 1);
+        to = std::min(count - 1, printer.toPage() > 0 ? printer.toPage() - 1 : count - 1);
+    }
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw ReportError(ReportError::Kind::PrintFailed,
+                          QStringLiteral("The printer \"%1\" could not be started.")
+                              .arg(printer.outputFileName().isEmpty() ? printer.printerName()
+                                                                      : printer.outputFileName()));
+    for (int i = from; i <= to; ++i) {
+        if (i > from && !printer.newPage()) {
+            painter.end();
+            throw ReportError(ReportError::Kind::PrintFailed,
+                              QStringLiteral("The printer refused page %1.").arg(i + 1));
+        }
+        paintPage(painter, i, printer.resolution(), page);
+    }
+    painter.end();
+    if (printer.printerState() == QPrinter::Error)
+        throw ReportError(ReportError::Kind::PrintFailed, QStringLiteral("The print job failed."));
+}
+
+bool DataReport::printReport()
+{
+    refresh();
+    const QPageLayout wanted = pageLayout();
+    if (const QString problem = fitProblem(wanted); !problem.isEmpty()) {
+        Dialogs::msgBox(problem, MsgButtons::Ok, MsgIcon::Critical);
+        return false;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(layout_.title.isEmpty() ? layout_.name : layout_.title);
+    printer.setFullPage(true);
+    printer.setPageLayout(wanted);
+    if (!Dialogs::printDialog(printer))
+        return false;
+    // The form is drawn for our paper and margins: a dialog or a switch to a
+    // PDF file that replaced them gets them back, and what the printer then
+    // holds is what the pages are laid out for.
+    if (!printer.pageLayout().isEquivalentTo(wanted) || !printer.fullPage()) {
+        printer.setFullPage(true);
+        printer.setPageLayout(wanted);
+    }
+    const QPageLayout used = printer.pageLayout();
+    if (const QString problem = fitProblem(used); !problem.isEmpty()) {
+        Dialogs::msgBox(problem, MsgButtons::Ok, MsgIcon::Critical);
+        return false;
+    }
+    printTo(printer);
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,152 @@
+#pragma once
+// The database connection: one SQLite file, opened read/write or read-only.
+//
+// Errors: every failing call throws platform::DbError, whose message() names
+// what failed (the file, the statement's first words, the column) and SQLite's
+// reason. The connection also keeps the last message in lastError(), so that
+// a caller that catches broadly can still show the text.
+//
+// The program never creates a database: a missing file is an error, and the
+// first read at open makes a damaged, foreign or locked file fail at once
+// rather than at the first statement some window runs later.
+#include "platform/Variant.h"
+
+#include <QString>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+class Recordset;
+
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString &message);
+    const QString &message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+using Params = std::vector<Variant>;
+
+// A prepared statement that finalizes itself. Parameters are positional ("?").
+// Binding: Empty and Null as NULL, Text as TEXT, Number as REAL, so that an
+// expression such as "? / 2" divides in floating point; a STRICT INTEGER
+// column still takes a whole REAL losslessly. Binding a number as INTEGER is
+// for callers that know the column wants it (bindInteger).
+class Statement {
+public:
+    Statement(sqlite3 *db, const QString &sql);   // throws DbError
+    ~Statement();
+    Statement(Statement &&other) noexcept;
+    Statement &operator=(Statement &&other) noexcept;
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    void bind(int index, const Variant &value);   // 1-based
+    void bindInteger(int index, long long value);
+    void bindAll(const Params &params);
+    // true when a row is ready, false when done; throws on failure.
+    bool step();
+    // Makes the statement ready to run again and clears its bindings; the code
+    // of a failed step is not repeated here (step() has thrown it already).
+    void reset();
+
+    int columnCount() const;
+    QString columnName(int column) const;
+    Variant value(int column) const;              // NULL -> Null, INTEGER/REAL -> Number, TEXT -> Text
+    // Origin of a result column (empty when it is an expression).
+    QString originTable(int column) const;
+    QString originColumn(int column) const;
+
+    sqlite3_stmt *handle() const { return stmt_; }
+    const QString &sql() const { return sql_; }
+
+private:
+    [[noreturn]] void fail(const QString &what, int rc) const;
+
+    sqlite3 *db_ = nullptr;
+    sqlite3_stmt *stmt_ = nullptr;
+    QString sql_;
+};
+
+class Connection {
+public:
+    enum class Mode { ReadWrite, ReadOnly };
+
+    Connection();
+    ~Connection();                                // closes
+    Connection(Connection &&) noexcept;
+    Connection &operator=(Connection &&) noexcept;
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    // Opens an existing file; throws DbError when it is missing, is no
+    // database, is damaged or stays locked beyond the busy timeout (~2 s).
+    // Read/write turns the file's journal to DELETE (never WAL). A file that
+    // the system write-protects opens for reading; writes then fail with
+    // "attempt to write a readonly database". Registers our ROUND.
+    void open(const QString &path, Mode mode = Mode::ReadWrite);
+    // Closes the file. Record sets made on this connection keep their rows
+    // but can no longer write. Never throws; safe when not open.
+    void close();
+    bool isOpen() const;
+    QString path() const;
+    Mode mode() const;
+
+    // Runs a statement that returns no rows; returns the number of rows changed.
+    // A text bound into a number column of a STRICT table is refused, not
+    // converted: only the record sets convert typed values (see Recordset.h).
+    int execute(const QString &sql, const Params &params = {});
+    // Runs a query and reads all its rows into memory (see Recordset.h).
+    Recordset query(const QString &sql, const Params &params = {});
+    // The first column of the first row, or Null when there is no row.
+    Variant scalar(const QString &sql, const Params &params = {});
+    Statement prepare(const QString &sql);
+
+    void begin();      // BEGIN IMMEDIATE: takes the write lock at once
+    void commit();
+    void rollback();   // never throws; a no-op outside a transaction
+    bool inTransaction() const;
+
+    long long lastInsertId() const;
+    QString lastError() const;
+
+    sqlite3 *handle() const;   // for the record sets; nullptr when closed
+
+    struct State;
+    // Shared with the record sets, so that one made on this connection can
+    // tell that the connection was closed instead of using a dangling handle.
+    std::shared_ptr<State> state() const { return state_; }
+
+private:
+    std::shared_ptr<State> state_;
+};
+
+// Rolls back unless commit() was called.
+class Transaction {
+public:
+    explicit Transaction(Connection &connection);   // begin()
+    ~Transaction();
+    void commit();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+private:
+    Connection &connection_;
+    bool done_ = false;
+};
+
+// Half-to-even rounding to `decimals` places, as our SQL ROUND does. The
+// decision is taken on the value's 15-significant-digit decimal form, so 0.135
+// (stored as 0.13500000000000000888) counts as the half it was typed as and
+// gives 0.14, and 2.675 gives 2.68.
+double roundHalfEven(double value, int decimals = 0);
+
+} // namespace platform

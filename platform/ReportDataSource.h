@@ -1,0 +1,42 @@
+#pragma once
+// The rows a report prints: a list of rows in memory, each a map of column
+// name to value in which names are found without regard to case.
+#include "platform/Variant.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace platform {
+
+class Recordset;
+
+class ReportRow {
+public:
+    // Sets a column's value; a name that differs only in case replaces it.
+    void set(const QString &column, const Variant &value);
+    bool has(const QString &column) const;
+    // Empty when the row has no such column.
+    Variant value(const QString &column) const;
+
+private:
+    QHash<QString, Variant> values_;   // keyed by the upper-cased name
+};
+
+struct ReportDataSource {
+    // The columns in their order. Bindings are checked against these; when it
+    // is left empty the first row's columns count (and nothing is checked
+    // when there are no rows either).
+    QStringList columns;
+    std::vector<ReportRow> rows;
+
+    bool hasColumn(const QString &column) const;
+
+    // Every row of an open record set, from the first whatever its current
+    // position, which it leaves where it was. Throws DbError as the record set does.
+    static ReportDataSource fromRecordset(Recordset &recordset);
+};
+
+} // namespace platform

@@ -1,0 +1,262 @@
+#include "platform/TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <array>
+
+namespace platform::TextFile {
+
+namespace {
+
+// Windows-1250, bytes 0x80 to 0xFF. The five bytes the code page leaves
+// undefined (0x81, 0x83, 0x88, 0x90, 0x98) map to the C1 control of the same
+// value, as the system's own conversion does, so that no byte is lost.
+constexpr std::array<char16_t, 128> HighHalf1250 = {
+    0x20AC, 0x0081, 0x201A, 0x0083, 0x201E, 0x2026, 0x2020, 0x2021,   // 80
+    0x0088, 0x2030, 0x0160, 0x2039, 0x015A, 0x0164, 0x017D, 0x0179,   // 88
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,   // 90
+    0x0098, 0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A,   // 98
+    0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6, 0x00A7,   // A0
+    0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B,   // A8
+    0x00B0, 0x00B1, 0x02DB, 0x0142, 0x00B4, 0x00B5, 0x00B6, 0x00B7,   // B0
+    0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C,   // B8
+    0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7,   // C0
+    0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E,   // C8
+    0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7,   // D0
+    0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF,   // D8
+    0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,   // E0
+    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F,   // E8
+    0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,   // F0
+    0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,   // F8
+};
+
+QString shown(const QString &path) { return QDir::toNativeSeparators(path); }
+
+void setError(QString *errorText, const QString &text)
+{
+    if (errorText)
+        *errorText = text;
+}
+
+} // namespace
+
+bool isValidUtf8(const QByteArray &bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const auto *end = p + bytes.size();
+    while (p < end) {
+        // Runs of ASCII are the common case of our files.
+        while (p < end && *p < 0x80)
+            ++p;
+        if (p == end)
+            break;
+        const unsigned char c = *p;
+        int extra;
+        unsigned char low = 0x80, high = 0xBF;   // bounds of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+            if (c == 0xE0)
+                low = 0xA0;   // overlong
+            else if (c == 0xED)
+                high = 0x9F;  // surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+            if (c == 0xF0)
+                low = 0x90;   // overlong
+            else if (c == 0xF4)
+                high = 0x8F;  // above U+10FFFF
+        } else {
+            return false;
+        }
+        if (end - p <= extra)
+            return false;
+        if (p[1] < low || p[1] > high)
+            return false;
+        for (int k = 2; k <= extra; ++k)
+            if ((p[k] & 0xC0) != 0x80)
+                return false;
+        p += extra + 1;
+    }
+    return true;
+}
+
+QString decodeWindows1250(const QByteArray &bytes)
+{
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar *d = out.data();
+    for (const char b : bytes) {
+        const auto u = static_cast<unsigned char>(b);
+        *d++ = QChar(u < 0x80 ? char16_t(u) : HighHalf1250[u - 0x80]);
+    }
+    return out;
+}
+
+QByteArray encodeWindows1250(const QString &text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char16_t u = text[i].unicode();
+        // Romanian letters with comma below have no place in the code page;
+        // their cedilla forms are what the files have always held.
+        switch (u) {
+        case 0x0218: u = 0x015E; break;
+        case 0x0219: u = 0x015F; break;
+        case 0x021A: u = 0x0162; break;
+        case 0x021B: u = 0x0163; break;
+        default: break;
+        }
+        if (u < 0x80) {
+            out += char(u);
+            continue;
+        }
+        char byte = '?';
+        for (int k = 0; k < 128; ++k) {
+            if (HighHalf1250[std::size_t(k)] == u) {
+                byte = char(0x80 + k);
+                break;
+            }
+        }
+        if (byte == '?' && QChar::isHighSurrogate(u) && i + 1 < text.size()
+            && text[i + 1].isLowSurrogate())
+            ++i;   // one "?" for the whole character
+        out += byte;
+    }
+    return out;
+}
+
+QString decode(const QByteArray &bytes, Encoding *encoding)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        const QByteArray rest = bytes.mid(3);
+        if (isValidUtf8(rest)) {
+            if (encoding)
+                *encoding = Encoding::Utf8WithBom;
+            return QString::fromUtf8(rest);
+        }
+    } else if (isValidUtf8(bytes)) {
+        if (encoding)
+            *encoding = Encoding::Utf8;
+        return QString::fromUtf8(bytes);
+    }
+    if (encoding)
+        *encoding = Encoding::Windows1250;
+    return decodeWindows1250(bytes);
+}
+
+QStringList splitLines(const QString &text)
+{
+    QStringList lines;
+    const QChar *data = text.constData();
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = data[i].unicode();
+        if (c == u'\n' || c == u'\r') {
+            lines.append(text.mid(start, i - start));
+            if (c == u'\r' && i + 1 < n && data[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+bool readText(const QString &path, QString &text, QString *errorText, Encoding *encoding)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists()) {
+        setError(errorText, QStringLiteral("The file \"%1\" does not exist.").arg(shown(path)));
+        return false;
+    }
+    if (info.isDir()) {
+        setError(errorText, QStringLiteral("\"%1\" is a folder, not a file.").arg(shown(path)));
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        setError(errorText, QStringLiteral("Cannot open \"%1\" for reading: %2")
+                                .arg(shown(path), file.errorString()));
+        return false;
+    }
+    if (file.size() > MaxFileBytes) {
+        setError(errorText, QStringLiteral("The file \"%1\" is too large (%2 bytes).")
+                                .arg(shown(path)).arg(file.size()));
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        setError(errorText, QStringLiteral("Cannot read \"%1\": %2")
+                                .arg(shown(path), file.errorString()));
+        return false;
+    }
+    text = decode(bytes, encoding);
+    return true;
+}
+
+bool readLines(const QString &path, QStringList &lines, QString *errorText)
+{
+    QString text;
+    if (!readText(path, text, errorText))
+        return false;
+    lines = splitLines(text);
+    return true;
+}
+
+QByteArray encodeLines(const QStringList &lines, LineEnd lineEnd, bool finalLineEnd)
+{
+    const char *end = lineEnd == LineEnd::CrLf ? "\r\n" : "\n";
+    QByteArray out;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        out += lines[i].toUtf8();
+        if (finalLineEnd || i + 1 < lines.size())
+            out += end;
+    }
+    return out;
+}
+
+namespace {
+
+bool writeBytes(const QString &path, const QByteArray &bytes, QString *errorText)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        setError(errorText, QStringLiteral("Cannot write \"%1\": %2")
+                                .arg(shown(path), file.errorString()));
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        setError(errorText, QStringLiteral("Cannot write \"%1\": %2")
+                                .arg(shown(path), file.errorString()));
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        setError(errorText, QStringLiteral("Cannot write \"%1\": %2")
+                                .arg(shown(path), file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool writeText(const QString &path, const QString &text, QString *errorText)
+{
+    return writeBytes(path, text.toUtf8(), errorText);
+}
+
+bool writeLines(const QString &path, const QStringList &lines, LineEnd lineEnd,
+                bool finalLineEnd, QString *errorText)
+{
+    return writeBytes(path, encodeLines(lines, lineEnd, finalLineEnd), errorText);
+}
+
+} // namespace platform::TextFile

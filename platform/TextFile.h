@@ -1,0 +1,55 @@
+#pragma once
+// Text files that come from outside (SAD texts, favourites, margins, totals)
+// and the text files the program writes.
+//
+// Reading: the bytes are taken as UTF-8 when they are valid UTF-8 (a BOM is
+// dropped), otherwise as Windows-1250, the code page of the machines the
+// files were saved on. Windows-1250 decoding never fails: the five bytes that
+// code page leaves undefined become the control characters of the same value.
+// Lines end with CR LF, LF or CR, mixed freely; a line end at the very end of
+// the text does not start another (empty) line.
+//
+// Writing: UTF-8 without BOM through QSaveFile, so a failed write leaves the
+// old file as it was.
+//
+// Errors: the functions return false and put into *errorText a sentence that
+// names the file and the reason ("Cannot open \"x\" for reading: ...").
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace platform::TextFile {
+
+enum class Encoding { Utf8, Utf8WithBom, Windows1250 };
+
+// Files larger than this are refused rather than read into memory.
+constexpr qint64 MaxFileBytes = qint64(256) * 1024 * 1024;
+
+// true when the bytes are valid UTF-8 (overlong forms, surrogates and code
+// points above U+10FFFF are not).
+bool isValidUtf8(const QByteArray &bytes);
+// The bytes as Windows-1250, one character per byte.
+QString decodeWindows1250(const QByteArray &bytes);
+// The text in Windows-1250; characters the code page lacks become "?".
+QByteArray encodeWindows1250(const QString &text);
+
+// The detection described above. *encoding (when given) tells what was found.
+QString decode(const QByteArray &bytes, Encoding *encoding = nullptr);
+
+// CR LF, LF and CR each end a line.
+QStringList splitLines(const QString &text);
+
+bool readText(const QString &path, QString &text, QString *errorText = nullptr,
+              Encoding *encoding = nullptr);
+bool readLines(const QString &path, QStringList &lines, QString *errorText = nullptr);
+
+enum class LineEnd { CrLf, Lf };
+
+// The lines joined by the line end; finalLineEnd puts one after the last line too.
+QByteArray encodeLines(const QStringList &lines, LineEnd lineEnd, bool finalLineEnd = true);
+
+bool writeText(const QString &path, const QString &text, QString *errorText = nullptr);
+bool writeLines(const QString &path, const QStringList &lines, LineEnd lineEnd,
+                bool finalLineEnd = true, QString *errorText = nullptr);
+
+} // namespace platform::TextFile

@@ -1,0 +1,110 @@
+#include "sad_import/Frm_bara_progres.h"
+
+#include "pelorin/Pelorin.h"
+#include "platform/Database.h"
+#include "platform/Screen.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool g_repaint = true;
+
+// The bar shows a whole percentage, a half going to the even neighbour.
+int procentIntreg(double percent)
+{
+    if (std::isnan(percent))
+        return 0;
+    return int(std::clamp(platform::roundHalfEven(percent), 0.0, 100.0));
+}
+
+} // namespace
+
+Frm_bara_progres::Frm_bara_progres() : platform::Form(QStringLiteral("Frm_bara_progres"))
+{
+    // A fixed dialog frame without a title bar: no caption, no control box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint);
+    setCaption(QString());
+    setClientSizeTwips(8550, 945);
+    setFixedSize(size());
+
+    titlu_ = platform::named(new QLabel(QStringLiteral("Label1"), client()), "Bara_Titlu");
+    platform::Screen::setGeometryTwips(titlu_, 120, 120, 8175, 255);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(8.25);
+    font.setBold(true);
+    titlu_->setFont(font);
+    QPalette pal = titlu_->palette();
+    pal.setColor(QPalette::WindowText, Qt::black);
+    titlu_->setPalette(pal);
+
+    const QVariantMap design{
+        {QStringLiteral("BackColor"), quint32(0x00E0E0E0)},
+        {QStringLiteral("ForeColor"), quint32(0x00000000)},
+    };
+    bara_ = platform::named(new PelorinLib::Pelorin(design, client()), "Bara_Progres");
+    platform::Screen::setGeometryTwips(bara_, 120, 480, 8295, 255);
+    platform::setAccessibleFromText(bara_, QStringLiteral("Progres"));
+}
+
+void Frm_bara_progres::onLoad() {}
+
+namespace {
+
+void centreaza(QWidget *w)
+{
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame = w->frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        w->move(frame.topLeft());
+    }
+}
+
+} // namespace
+
+Frm_bara_progres *Frm_bara_progres::Arata()
+{
+    Frm_bara_progres *w = platform::Forms::get<Frm_bara_progres>();
+    const bool shown = w->isVisible();
+    w->setUpdatesEnabled(g_repaint);
+    if (!shown)
+        centreaza(w);
+    w->showModeless();
+    // The frame's size is known only once the window is on the screen.
+    if (!shown)
+        centreaza(w);
+    // One pass so that the window is on the screen before the operation keeps
+    // the thread busy; a click in that pass must not start anything else.
+    platform::processEventsExcludingInput();
+    return w;
+}
+
+void Frm_bara_progres::Inchide()
+{
+    if (Frm_bara_progres *w = platform::Forms::find<Frm_bara_progres>())
+        platform::Forms::unload(w);
+}
+
+void Frm_bara_progres::Pas(const QString &text, double percent)
+{
+    // The bar repaints itself whenever its percentage is set, and a repaint
+    // paints every part of the window still waiting for one. The bar goes
+    // first so the label's new text is painted once, by its own refresh.
+    // Thousands of steps of a long SAD move the bar only a hundred times, so
+    // it is set only when the whole percentage it shows changes.
+    const int whole = procentIntreg(percent);
+    if (whole != procentAratat_) {
+        bara_->setPercent(percent);
+        procentAratat_ = whole;
+    }
+    titlu_->setText(text);
+    if (g_repaint)
+        titlu_->repaint();
+}
+
+void Frm_bara_progres::setRepaintForBenchmark(bool repaint) { g_repaint = repaint; }

@@ -1,0 +1,47 @@
+#pragma once
+// Frm_bara_progres: the small window a long operation shows while it runs, one
+// line naming the step (Bara_Titlu) over a Pelorin bar (Bara_Progres). It has no
+// behaviour of its own; the operation sets its text and percentage and unloads it.
+//
+// Use:  auto *bara = Frm_bara_progres::Arata();   // loads, shows modeless, on screen
+//       bara->Pas("Se initializeaza ...", 0);       // text, percent, label repainted
+//       Frm_bara_progres::Inchide();                // unload; harmless when not loaded
+#include "platform/Forms.h"
+#include "sad_import/Progres.h"
+
+class QLabel;
+namespace PelorinLib {
+class Pelorin;
+}
+
+class Frm_bara_progres : public platform::Form, public sad_import::Progres {
+    Q_OBJECT
+public:
+    Frm_bara_progres();
+
+    // Loads the window when it is not loaded, shows it modeless centred on the
+    // screen and lets one pass of painting run (no user input), so that it is
+    // on the screen before the operation keeps the thread busy.
+    static Frm_bara_progres *Arata();
+    // Unloads the window; nothing happens when it is not loaded.
+    static void Inchide();
+
+    // One step: the label's text, the bar's percentage (the bar repaints
+    // itself), then the label is repainted at once.
+    void Pas(const QString &text, double percent) override;
+
+    QLabel *Bara_Titlu() const { return titlu_; }
+    PelorinLib::Pelorin *Bara_Progres() const { return bara_; }
+
+    // For the benchmark only: with false, the steps still set the text and the
+    // percentage but nothing is repainted synchronously.
+    static void setRepaintForBenchmark(bool repaint);
+
+protected:
+    void onLoad() override;
+
+private:
+    QLabel *titlu_ = nullptr;
+    PelorinLib::Pelorin *bara_ = nullptr;
+    int procentAratat_ = 0;   // what the bar shows; it starts at 0
+};

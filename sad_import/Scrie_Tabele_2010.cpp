@@ -1,0 +1,771 @@
+#include "sad_import/Scrie_Tabele_2010.h"
+
+#include "platform/Dialogs.h"
+#include "platform/FixedWidthReader.h"
+#include "platform/Forms.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Recordset.h"
+#include "sad_import/Frm_bara_progres.h"
+#include "shell/Compact_Database.h"
+#include "shell/Eroare.h"
+#include "shell/Globale.h"
+#include "shell/Operatii_String.h"
+#include "shell/Verifica_Exista_Fisier.h"
+#include "shell/Verifica_Null.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+#include <exception>
+#include <optional>
+#include <vector>
+
+namespace sad_import {
+
+namespace {
+
+using platform::Variant;
+
+const QString CRLF = QStringLiteral("\r\n");
+
+// Thrown inside the import and turned into its result at the top: nothing
+// escapes Importa_SAD.
+struct Esec {
+    Eroare_Import eroare;
+};
+
+[[noreturn]] void esec(long long numar, const QString &descriere)
+{
+    throw Esec{{numar, descriere}};
+}
+
+// The statistical value and the price are read from a fixed window of text
+// after their headings, the same width the SAD prints them in.
+constexpr int Latime_Valoare = 30;
+// A description longer than this is cut before it is stored.
+constexpr int Lungime_Descriere = 255;
+// The box-22 line has always been read into eleven places.
+constexpr int Cuvinte_Caseta_22 = 11;
+
+// Lower-case copy with one character for each character of the text, so that
+// a position found in the copy is the same position in the text.
+QString pliaza(QStringView text)
+{
+    QString out(text.size(), Qt::Uninitialized);
+    QChar *o = out.data();
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80)
+            *o++ = QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
+        else
+            *o++ = c.toCaseFolded();
+    }
+    return out;
+}
+
+bool blanc(QChar c) { return c == u' ' || c == u'\t'; }
+
+QString taie(QStringView text)
+{
+    qsizetype b = 0, e = text.size();
+    while (b < e && blanc(text[b]))
+        ++b;
+    while (e > b && blanc(text[e - 1]))
+        --e;
+    return text.sliced(b, e - b).toString();
+}
+
+// Numbers in the SAD are written with "," or "." as it came from the PDF;
+// both are turned into the user's separator before they are read.
+QString rescrieSeparator(QString text, bool separatorDiferit)
+{
+    if (separatorDiferit)
+        text.replace(QLatin1Char('.'), QLatin1Char(','));
+    else
+        text.replace(QLatin1Char(','), QLatin1Char('.'));
+    return text;
+}
+
+QString citat(const QString &text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+double numar(const QString &text, const QString &ceEste, int linieFisier)
+{
+    const std::optional<double> n = platform::regionalNumber(text);
+    if (!n || !std::isfinite(*n))
+        esec(Cod_Eroare::Tip_Nepotrivit,
+             QStringLiteral("Type mismatch: %1 (line %2 of the file) is %3, which is not a number.")
+                 .arg(ceEste)
+                 .arg(linieFisier)
+                 .arg(text.isEmpty() ? QStringLiteral("empty") : citat(text)));
+    return *n;
+}
+
+QString cutDescriere(const QString &text)
+{
+    if (text.size() <= Lungime_Descriere)
+        return text;
+    qsizetype n = Lungime_Descriere;
+    // Never leave half of a character outside the basic plane behind.
+    if (text.at(n - 1).isHighSurrogate())
+        --n;
+    return text.left(n);
+}
+
+// ---- What the first pass reads ----------------------------------------------
+
+struct Rand_Pozitie {
+    long long cheie = 0;
+    int nrField = 0;
+    std::optional<QString> inceput;   // folded; nullopt: a marker without value, never found
+    std::optional<QString> sfarsit;
+    QString camp;
+    Variant id;
+    int liniaInceput = 0;
+    int liniaSfarsit = 0;
+};
+
+struct Articol {
+    QString valoare;   // statistical value, as read and rewritten
+    QString pret;
+    QString descriere;
+    int linieFisier = 0;
+};
+
+struct Valori_Citite {
+    QString factura;
+    QString codFiscal;
+    QString reprezentantCF;
+    std::vector<QString> caseta22;
+    int linieCaseta22 = 0;
+    double rata = 0.0;
+    std::vector<Articol> articole;
+};
+
+std::optional<QString> marker(const Variant &v)
+{
+    if (v.isNull() || v.isEmpty())
+        return std::nullopt;
+    return pliaza(v.text());
+}
+
+std::vector<Rand_Pozitie> citestePozitii(platform::Connection &db)
+{
+    std::vector<Rand_Pozitie> randuri;
+    platform::Recordset rs = db.query(QStringLiteral("SELECT * FROM pozitii_text ORDER BY id"));
+    for (; !rs.eof(); rs.moveNext()) {
+        Rand_Pozitie r;
+        // The key of a marker row is also its number in the processing order.
+        r.cheie = rs.key().value_or(0);
+        r.id = Variant(r.cheie);
+        const Variant nr = rs.field(QStringLiteral("NrField"));
+        // The column of the text line is chosen by its index: only 0 and 1 exist.
+        if (!nr.isNumber() || (nr.number() != 0.0 && nr.number() != 1.0))
+            esec(3265, QStringLiteral("Item cannot be found in the collection: the marker row %1 of "
+                                      "pozitii_text names the column %2 of the text (NrField), not 0 or 1.")
+                           .arg(r.id.text(), nr.isNull() ? QStringLiteral("Null") : nr.text()));
+        r.nrField = int(nr.number());
+        r.inceput = marker(rs.field(QStringLiteral("str_inceput")));
+        r.sfarsit = marker(rs.field(QStringLiteral("str_sfarsit")));
+        r.camp = rs.field(QStringLiteral("camp")).text();
+        randuri.push_back(std::move(r));
+    }
+    return randuri;
+}
+
+// One data line as the steps of the pass see it.
+struct Linie_Curenta {
+    const Variant *v1 = nullptr;
+    const Variant *v2 = nullptr;
+    bool are1 = false, are2 = false;
+    QString c1, c2;   // texts ("" without value)
+    QString f1, f2;   // folded
+
+    void incarca(const std::vector<Variant> &row)
+    {
+        v1 = &row[0];
+        v2 = &row[1];
+        are1 = v1->isText() && !v1->text().isEmpty();
+        are2 = v2->isText() && !v2->text().isEmpty();
+        c1 = are1 ? v1->text() : QString();
+        c2 = are2 ? v2->text() : QString();
+        f1 = are1 ? pliaza(c1) : QString();
+        f2 = are2 ? pliaza(c2) : QString();
+    }
+};
+
+void codDupaNr(const QString &coloana, QString &cod)
+{
+    QStringList pieces;
+    if (Imparte_Sir(pieces, coloana, QStringLiteral("Nr.")) == 2)
+        cod = taie(pieces.at(2));
+}
+
+Valori_Citite primaTrecere(const std::vector<std::vector<Variant>> &rows, std::vector<Rand_Pozitie> &pozitii,
+                           const Setari_Import &setari, Progres *progres)
+{
+    static const QString kN380 = QStringLiteral("n380");
+    static const QString kN325 = QStringLiteral("n325");
+    static const QString kCaseta14 = QStringLiteral("14 Declarant / Reprezentan");
+    static const QString kCaseta8 = QStringLiteral("8 Destinatar");
+    static const QString kCaseta22 = QStringLiteral("22 moneda si valoarea total factura");
+    static const QString kCodTDest = QStringLiteral("cod t.dest");
+    static const QString kDescriere = QStringLiteral("descriere");
+    static const QString kValoareStatistica = QStringLiteral("valoare statistica");
+    static const QString kPretArticol = QStringLiteral("pret articol");
+    static const QString kPasCitire = QStringLiteral("Se citesc datele .......... ");
+
+    Valori_Citite v;
+    QString descriere;
+    bool caseta22Luata = false;
+    const int n = int(rows.size());
+    Linie_Curenta L;
+
+    for (int i = 0; i < n; ++i) {
+        int k = i + 1;
+        L.incarca(rows[std::size_t(i)]);
+
+        for (Rand_Pozitie &r : pozitii) {
+            const bool are = r.nrField == 0 ? L.are1 : L.are2;
+            if (!are)
+                continue;
+            const QString &c = r.nrField == 0 ? L.f1 : L.f2;
+            // Each marker keeps the first line it stands on; the file's line
+            // numbers count the header as line 1.
+            if (r.liniaInceput == 0 && r.inceput && c.contains(*r.inceput))
+                r.liniaInceput = k + 1;
+            if (r.liniaSfarsit == 0 && r.sfarsit && c.contains(*r.sfarsit))
+                r.liniaSfarsit = k + 1;
+        }
+
+        if (L.are2) {
+            qsizetype p = L.f2.indexOf(kN380);
+            if (p >= 0)
+                v.factura = taie(QStringView(L.c2).sliced(p + kN380.size()));
+            p = L.f2.indexOf(kN325);
+            if (p >= 0)
+                v.factura = taie(QStringView(L.c2).sliced(p + kN325.size()));
+        }
+        if (L.are1 && L.c1.contains(kCaseta14))
+            codDupaNr(L.c1, v.reprezentantCF);
+        if (L.are1 && L.c1.contains(kCaseta8))
+            codDupaNr(L.c1, v.codFiscal);
+
+        if (L.are2 && L.f2.contains(kCaseta22)) {
+            const int linieTitlu = k + 1;
+            do {
+                ++i;
+                if (i >= n)
+                    esec(Cod_Eroare::Sfarsit_Date,
+                         QStringLiteral("Either BOF or EOF is True: the text ends after the heading of box 22 "
+                                        "(line %1 of the file) before the line with the currency, the invoice "
+                                        "total and the exchange rate.")
+                             .arg(linieTitlu));
+                const Variant &c2 = rows[std::size_t(i)][1];
+                if (!Este_Gol(c2))
+                    break;
+            } while (true);
+            k = i + 1;
+            L.incarca(rows[std::size_t(i)]);
+            if (!caseta22Luata) {
+                QStringList pieces;
+                Imparte_Sir(pieces, taie(L.c2), QStringLiteral(" "));
+                for (int j = 1; j < pieces.size(); ++j) {
+                    if (pieces.at(j).isEmpty())
+                        continue;
+                    if (int(v.caseta22.size()) == Cuvinte_Caseta_22)
+                        esec(Cod_Eroare::Indice,
+                             QStringLiteral("Subscript out of range: box 22 (line %1 of the file) holds more "
+                                            "than %2 words: %3.")
+                                 .arg(k + 1)
+                                 .arg(Cuvinte_Caseta_22)
+                                 .arg(citat(L.c2)));
+                    v.caseta22.push_back(rescrieSeparator(pieces.at(j), setari.Separator_Zecimal_Diferit));
+                }
+                v.linieCaseta22 = k + 1;
+                caseta22Luata = true;
+                if (v.caseta22.size() >= 3)
+                    v.rata = platform::roundHalfEven(
+                        numar(v.caseta22[2], QStringLiteral("the exchange rate in box 22"), v.linieCaseta22), 4);
+            }
+        }
+
+        const QString text = L.c1 + L.c2;
+        const QString pliat = L.f1 + L.f2;
+        if (pliat.contains(kCodTDest)) {
+            const qsizetype p = pliat.indexOf(kDescriere);
+            if (p >= 0)
+                descriere = taie(QStringView(text).sliced(p + kDescriere.size()));
+        }
+        const qsizetype pPret = pliat.indexOf(kPretArticol);
+        if (pPret >= 0 && pliat.contains(kValoareStatistica)) {
+            Articol a;
+            const qsizetype pValoare = L.f1.indexOf(kValoareStatistica);
+            // The value stands in the left-hand column; a heading that only the
+            // right-hand column holds leaves it empty, and it fails as no number.
+            if (pValoare >= 0)
+                a.valoare = taie(QStringView(L.c1).sliced(pValoare + kValoareStatistica.size()).left(Latime_Valoare));
+            a.pret = taie(QStringView(text).sliced(pPret + kPretArticol.size()).left(Latime_Valoare));
+            a.valoare = rescrieSeparator(a.valoare, setari.Separator_Zecimal_Diferit);
+            a.pret = rescrieSeparator(a.pret, setari.Separator_Zecimal_Diferit);
+            a.descriere = descriere;
+            a.linieFisier = k + 1;
+            v.articole.push_back(std::move(a));
+        }
+
+        if (progres)
+            progres->Pas(kPasCitire + QString::number(k), k * 50.0 / n);
+    }
+    return v;
+}
+
+// ---- The rows to write --------------------------------------------------------
+
+struct Coloana_Pag1 {
+    QString nume;      // as the table names it
+    bool numerica = false;
+};
+
+// The first-page row, column by column, in the order the values were set.
+class Rand_Pag1 {
+public:
+    explicit Rand_Pag1(std::vector<Coloana_Pag1> coloane) : coloane_(std::move(coloane)) {}
+
+    // The table's column of that name without regard to case; -1 when none.
+    int coloana(const QString &nume) const
+    {
+        for (int i = 0; i < int(coloane_.size()); ++i)
+            if (coloane_[std::size_t(i)].nume.compare(nume, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    }
+    void seteaza(const QString &nume, const Variant &valoare)
+    {
+        const int c = coloana(nume);
+        if (c < 0)
+            esec(Cod_Eroare::Baza_De_Date,
+                 QStringLiteral("The table Pag_1 has no column %1.").arg(citat(nume)));
+        for (auto &[index, value] : valori_) {
+            if (index == c) {
+                value = valoare;
+                return;
+            }
+        }
+        valori_.emplace_back(c, valoare);
+    }
+    Variant valoare(const QString &nume) const
+    {
+        const int c = coloana(nume);
+        for (const auto &[index, value] : valori_)
+            if (index == c)
+                return value;
+        return Variant::null();
+    }
+    const Coloana_Pag1 &info(int index) const { return coloane_[std::size_t(index)]; }
+    const std::vector<std::pair<int, Variant>> &valori() const { return valori_; }
+
+private:
+    std::vector<Coloana_Pag1> coloane_;
+    std::vector<std::pair<int, Variant>> valori_;
+};
+
+std::vector<Coloana_Pag1> coloanePag1(platform::Connection &db)
+{
+    std::vector<Coloana_Pag1> coloane;
+    platform::Statement st = db.prepare(QStringLiteral("PRAGMA table_info(Pag_1)"));
+    while (st.step()) {
+        // The hidden key is no column a marker row may fill.
+        if (st.value(5).number() != 0.0)
+            continue;
+        const QString type = st.value(2).text().toUpper();
+        Coloana_Pag1 c;
+        c.nume = st.value(1).text();
+        c.numerica = type.contains(QLatin1String("INT")) || type.contains(QLatin1String("REAL"))
+                     || type.contains(QLatin1String("NUM")) || type.contains(QLatin1String("FLOA"))
+                     || type.contains(QLatin1String("DOUB"));
+        coloane.push_back(c);
+    }
+    if (coloane.empty())
+        esec(Cod_Eroare::Baza_De_Date, QStringLiteral("The DVV database has no table Pag_1."));
+    return coloane;
+}
+
+Variant textSau(const QString &text) { return text.isEmpty() ? Variant::null() : Variant(text); }
+
+Rand_Pag1 randPag1(platform::Connection &db, const Valori_Citite &v, const std::vector<Rand_Pozitie> &pozitii,
+                   const std::vector<std::vector<Variant>> &rows, const QString &numeFisier,
+                   const Setari_Import &setari)
+{
+    Rand_Pag1 r(coloanePag1(db));
+    const int articole = int(v.articole.size());
+    const auto valoare22 = [&](std::size_t i) { return i < v.caseta22.size() ? v.caseta22[i] : QString(); };
+
+    r.seteaza(QStringLiteral("Fisier_SAD"), numeFisier);
+    r.seteaza(QStringLiteral("Cod_Fiscal"), v.codFiscal);
+    r.seteaza(QStringLiteral("Reprezentant_CF"), v.reprezentantCF);
+    r.seteaza(QStringLiteral("Nr_Articole"), articole);
+    r.seteaza(QStringLiteral("moneda"), textSau(valoare22(0)));
+    r.seteaza(QStringLiteral("Curs"),
+              v.caseta22.size() >= 3
+                  ? Variant(numar(v.caseta22[2], QStringLiteral("the exchange rate in box 22"), v.linieCaseta22))
+                  : Variant::null());
+    r.seteaza(QStringLiteral("Valoare_totala"),
+              v.caseta22.size() >= 2
+                  ? Variant(numar(v.caseta22[1], QStringLiteral("the invoice total in box 22"), v.linieCaseta22))
+                  : Variant::null());
+    r.seteaza(QStringLiteral("Numar_Data_Factura"), Implicit_Daca_Gol(Variant(v.factura), Variant(" ")));
+    r.seteaza(QStringLiteral("Numar_File"), (articole + 2) / 3);
+
+    // The texts between the markers: from the second line after the start
+    // marker to the line before the end marker.
+    for (const Rand_Pozitie &p : pozitii) {
+        QString text;
+        if (p.liniaInceput > 0 && p.liniaSfarsit > 1) {
+            for (int d = p.liniaInceput + 1; d <= p.liniaSfarsit - 2; ++d) {
+                if (d < 1 || d > int(rows.size()))
+                    continue;
+                const Variant &c = rows[std::size_t(d - 1)][std::size_t(p.nrField)];
+                if (!c.isText() || c.text().isEmpty())
+                    continue;
+                if (Este_Gol(Variant(text)))
+                    text = taie(c.text());
+                else
+                    text += CRLF + taie(c.text());
+            }
+        }
+        const int col = r.coloana(p.camp);
+        if (col < 0)
+            esec(3265, QStringLiteral("Item cannot be found in the collection: the marker row %1 of pozitii_text "
+                                      "names %2, which is no column of Pag_1.")
+                           .arg(p.id.text(), citat(p.camp)));
+        if (r.info(col).numerica) {
+            const std::optional<double> n = platform::regionalNumber(text);
+            if (!n)
+                esec(Cod_Eroare::Tip_Nepotrivit,
+                     QStringLiteral("Type mismatch: the marker row %1 of pozitii_text puts the text %2 into the "
+                                    "number column %3 of Pag_1.")
+                         .arg(p.id.text(), citat(text), r.info(col).nume));
+            r.seteaza(p.camp, *n);
+        } else {
+            r.seteaza(p.camp, text);
+        }
+    }
+
+    // The tax codes close boxes 2.(a) and 2.(b); a box without text then holds
+    // the line break and the CIF line alone.
+    const QString cumparator = r.valoare(QStringLiteral("Cumparator_Nume_Adresa")).text() + CRLF
+                               + QStringLiteral("CIF: ") + r.valoare(QStringLiteral("Cod_Fiscal")).text();
+    const QString reprezentant = r.valoare(QStringLiteral("Reprezentant_Nume_Adresa")).text() + CRLF
+                                 + QStringLiteral("CIF: ") + r.valoare(QStringLiteral("Reprezentant_CF")).text();
+    r.seteaza(QStringLiteral("Cumparator_Nume_Adresa"), cumparator);
+    r.seteaza(QStringLiteral("Reprezentant_Nume_Adresa"), reprezentant);
+    if (!Este_Gol(Variant(setari.Semnatura)))
+        r.seteaza(QStringLiteral("Semnatura"), setari.Semnatura);
+    if (setari.Declarant == 8)
+        r.seteaza(QStringLiteral("Reprezentant_Nume_Adresa"), cumparator);
+    return r;
+}
+
+// The columns of one article on a sheet, without the slot number.
+const char *const kColoaneSlot[] = {
+    "Val_Fact_Suma_Valuta_", "Total_Adunat_",     "Valoare_Statistica_", "Descriere_articol_",
+    "Val_Fact_Suma_Lei_",    "Val_Fact_Moneda_",  "Val_Fact_Curs_",      "Val_Fact_Rata_",
+};
+constexpr int kPeSlot = int(std::size(kColoaneSlot));
+
+struct Articol_Scris {
+    double pret = 0, valoare = 0, lei = 0;
+    QString descriere;
+};
+
+std::vector<Articol_Scris> articoleScrise(const Valori_Citite &v)
+{
+    std::vector<Articol_Scris> out;
+    out.reserve(v.articole.size());
+    int i = 0;
+    for (const Articol &a : v.articole) {
+        ++i;
+        Articol_Scris s;
+        s.pret = numar(a.pret, QStringLiteral("the price of article %1").arg(i), a.linieFisier);
+        s.valoare = numar(a.valoare, QStringLiteral("the statistical value of article %1").arg(i), a.linieFisier);
+        s.lei = platform::roundHalfEven(v.rata * s.pret, 2);
+        s.descriere = a.descriere.isEmpty() ? QStringLiteral(" ") : cutDescriere(a.descriere);
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+QString insertArticole()
+{
+    QString cols = QStringLiteral("ordonare, articol, Fisier_SAD");
+    QString marks = QStringLiteral("?, ?, ?");
+    for (int slot = 1; slot <= 3; ++slot)
+        for (const char *c : kColoaneSlot) {
+            cols += QStringLiteral(", ") + QLatin1String(c) + QString::number(slot);
+            marks += QStringLiteral(", ?");
+        }
+    return QStringLiteral("INSERT INTO Articole_3 (") + cols + QStringLiteral(") VALUES (") + marks
+           + QStringLiteral(")");
+}
+
+QString quoted(const QString &name)
+{
+    QString q = name;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+bool textBinar(const QByteArray &bytes)
+{
+    return bytes.contains('\0');
+}
+
+Rezultat_Import importa(platform::Connection &db, const QByteArray &continut, const QString &numeFisier,
+                        const Setari_Import &setari, Progres *progres)
+{
+    if (continut.size() > Marime_Maxima_SAD)
+        esec(Cod_Eroare::Memorie, QStringLiteral("Out of memory: %1 holds %2 bytes, more than the %3 MB a SAD "
+                                                 "saved as text can have.")
+                                      .arg(numeFisier)
+                                      .arg(continut.size())
+                                      .arg(Marime_Maxima_SAD / (1024 * 1024)));
+    // A text saved from the PDF reader never holds NUL bytes; a file that does
+    // is the PDF itself or some other document, and reading it as text would
+    // only put its noise into the DVV.
+    if (textBinar(continut))
+        esec(Cod_Eroare::Acces_Fisier,
+             continut.startsWith("%PDF")
+                 ? QStringLiteral("Path/File access error: %1 is the PDF document itself, not its text; open it "
+                                  "in the PDF reader and save it as text.")
+                       .arg(numeFisier)
+                 : QStringLiteral("Path/File access error: %1 is no text file (it holds NUL bytes).").arg(numeFisier));
+
+    platform::FixedWidthReader reader;
+    if (!reader.readBytes(Text_Schema(numeFisier), numeFisier, continut, true))
+        esec(Cod_Eroare::Acces_Fisier, QStringLiteral("Path/File access error: ") + reader.errorText());
+    if (reader.columnCount() != 2)
+        esec(Cod_Eroare::Acces_Fisier,
+             QStringLiteral("Path/File access error: the text of %1 was not read in two columns.").arg(numeFisier));
+    const std::vector<std::vector<Variant>> &rows = reader.rows();
+
+    Rezultat_Import rezultat;
+    if (rows.size() < 2) {
+        rezultat.stare = Rezultat_Import::Stare::Prea_Putine_Linii;
+        return rezultat;
+    }
+
+    std::vector<Rand_Pozitie> pozitii = citestePozitii(db);
+    const Valori_Citite v = primaTrecere(rows, pozitii, setari, progres);
+    const Rand_Pag1 pag1 = randPag1(db, v, pozitii, rows, numeFisier, setari);
+    const std::vector<Articol_Scris> articole = articoleScrise(v);
+    const Variant moneda = v.caseta22.empty() ? Variant::null() : Variant(v.caseta22[0]);
+
+    // Every statement is prepared before the first write, so a table that
+    // lacks a column fails here with the DVV still untouched.
+    QString colsPag1, marksPag1;
+    for (const auto &[index, value] : pag1.valori()) {
+        colsPag1 += (colsPag1.isEmpty() ? QString() : QStringLiteral(", ")) + quoted(pag1.info(index).nume);
+        marksPag1 += marksPag1.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+    }
+    platform::Statement insPag1 = db.prepare(QStringLiteral("INSERT INTO Pag_1 (%1) VALUES (%2)").arg(colsPag1, marksPag1));
+    platform::Statement insArt = db.prepare(insertArticole());
+    platform::Statement updPoz = db.prepare(
+        QStringLiteral("UPDATE pozitii_text SET linia_inceput = ?, linia_sfarsit = ? WHERE rowid = ?"));
+
+    platform::Transaction tx(db);
+    db.execute(QStringLiteral("DELETE FROM Pag_1"));
+    db.execute(QStringLiteral("DELETE FROM Articole_3"));
+    db.execute(QStringLiteral("UPDATE pozitii_text SET linia_inceput=0, linia_sfarsit=0"));
+    for (const Rand_Pozitie &p : pozitii) {
+        if (p.liniaInceput == 0 && p.liniaSfarsit == 0)
+            continue;
+        updPoz.bind(1, p.liniaInceput);
+        updPoz.bind(2, p.liniaSfarsit);
+        updPoz.bindInteger(3, p.cheie);
+        while (updPoz.step()) {
+        }
+        updPoz.reset();
+    }
+
+    int param = 1;
+    for (const auto &[index, value] : pag1.valori())
+        insPag1.bind(param++, value);
+    while (insPag1.step()) {
+    }
+    insPag1.reset();
+
+    static const QString kPasArticol = QStringLiteral("Retin valorile pt articolul.......... ");
+    const int n = int(articole.size());
+    QString articol;
+    for (int i = 1; i <= n; ++i) {
+        if (progres)
+            progres->Pas(kPasArticol + QString::number(i), i * 100.0 / n);
+        const int slot = (i - 1) % 3;   // 0, 1, 2
+        if (slot == 0) {
+            insArt.reset();
+            insArt.bind(1, i);
+            insArt.bind(3, numeFisier);
+            articol.clear();
+        }
+        articol += QString::number(i) + QLatin1Char(';');
+        const Articol_Scris &a = articole[std::size_t(i - 1)];
+        const int base = 4 + slot * kPeSlot;
+        insArt.bind(base + 0, a.pret);
+        insArt.bind(base + 1, a.valoare);
+        insArt.bind(base + 2, a.valoare);
+        insArt.bind(base + 3, a.descriere);
+        insArt.bind(base + 4, a.lei);
+        insArt.bind(base + 5, moneda);
+        insArt.bind(base + 6, v.rata);
+        insArt.bind(base + 7, 1);
+        if (slot == 2 || i == n) {
+            insArt.bind(2, articol);
+            while (insArt.step()) {
+            }
+        }
+    }
+    insArt.reset();
+    tx.commit();
+
+    rezultat.stare = Rezultat_Import::Stare::Scris;
+    rezultat.articole = n;
+    rezultat.file = (n + 2) / 3;
+    return rezultat;
+}
+
+} // namespace
+
+QString Text_Schema(const QString &numeFisier)
+{
+    return QLatin1Char('[') + numeFisier + QStringLiteral("]\r\n") + QStringLiteral("Format=FixedLength\r\n")
+           + QStringLiteral("Col1=Coloana1 Text Width 90\r\n") + QStringLiteral("Col2=Coloana2 Text Width 90\r\n");
+}
+
+QString Text_Mesaj_Eroare(const Eroare_Import &eroare)
+{
+    return Mesaj_Eroare + QString::number(eroare.numar) + CRLF + eroare.descriere;
+}
+
+std::variant<QByteArray, Eroare_Import> Citeste_Fisier_SAD(const QString &cale)
+{
+    const QString shown = platform::displayPath(cale);
+    const QFileInfo info(cale);
+    if (!info.exists())
+        return Eroare_Import{Cod_Eroare::Fisier_Negasit, QStringLiteral("File not found: ") + shown};
+    if (!info.isFile())
+        return Eroare_Import{Cod_Eroare::Acces_Fisier,
+                             QStringLiteral("Path/File access error: %1 is no file.").arg(shown)};
+    if (info.size() > Marime_Maxima_SAD)
+        return Eroare_Import{Cod_Eroare::Memorie,
+                             QStringLiteral("Out of memory: %1 holds %2 bytes, more than the %3 MB a SAD saved "
+                                            "as text can have.")
+                                 .arg(shown)
+                                 .arg(info.size())
+                                 .arg(Marime_Maxima_SAD / (1024 * 1024))};
+    QFile file(cale);
+    if (!file.open(QIODevice::ReadOnly))
+        return Eroare_Import{file.exists() ? Cod_Eroare::Acces_Fisier : Cod_Eroare::Fisier_Negasit,
+                             QStringLiteral("Path/File access error: %1: %2").arg(shown, file.errorString())};
+    // One byte more than allowed tells a file that grew after the check.
+    QByteArray bytes = file.read(Marime_Maxima_SAD + 1);
+    if (file.error() != QFileDevice::NoError)
+        return Eroare_Import{Cod_Eroare::Acces_Fisier,
+                             QStringLiteral("Path/File access error: %1: %2").arg(shown, file.errorString())};
+    return bytes;
+}
+
+Rezultat_Import Importa_SAD(platform::Connection &db, const QByteArray &continut, const QString &numeFisier,
+                            const Setari_Import &setari, Progres *progres)
+{
+    try {
+        return importa(db, continut, numeFisier, setari, progres);
+    } catch (const Esec &e) {
+        return {Rezultat_Import::Stare::Esuat, e.eroare, 0, 0};
+    } catch (const platform::DbError &e) {
+        return {Rezultat_Import::Stare::Esuat, {Cod_Eroare::Baza_De_Date, e.message()}, 0, 0};
+    } catch (const Eroare &e) {
+        return {Rezultat_Import::Stare::Esuat, {e.numar(), e.descriere()}, 0, 0};
+    } catch (const std::bad_alloc &) {
+        return {Rezultat_Import::Stare::Esuat, {Cod_Eroare::Memorie, QStringLiteral("Out of memory")}, 0, 0};
+    } catch (const std::exception &e) {
+        return {Rezultat_Import::Stare::Esuat,
+                {Cod_Eroare::Baza_De_Date, QString::fromLocal8Bit(e.what())}, 0, 0};
+    }
+}
+
+namespace {
+
+void ascundeVizualizare()
+{
+    // The import window offers "Vizualizare DVV" only over a DVV that was read.
+    if (platform::Form *fereastra = platform::Forms::find(QStringLiteral("Frm_DVV_Creeaza")))
+        if (QWidget *buton = fereastra->findChild<QWidget *>(QStringLiteral("Cmd_DVV")))
+            buton->setVisible(false);
+}
+
+void raporteazaEsec(const Eroare_Import &eroare)
+{
+    Frm_bara_progres::Inchide();
+    platform::Dialogs::msgBox(Text_Mesaj_Eroare(eroare), platform::MsgButtons::Ok, platform::MsgIcon::Critical,
+                              QStringLiteral("MESAJ"));
+    ascundeVizualizare();
+}
+
+} // namespace
+
+bool Importa_SAD_Text(const QString &caleFisier)
+{
+    if (!Exista_Fisier(caleFisier)) {
+        platform::Dialogs::msgBox(Mesaj_Selectati_Fisier, platform::MsgButtons::Ok, platform::MsgIcon::Critical,
+                                  QStringLiteral("EROARE"));
+        return false;
+    }
+    // The file check accepts a path in quotes (as a file manager copies it);
+    // the reading takes the same file.
+    QString cale = Fara_Ghilimele(caleFisier);
+    const Setari_Import setari{Separator_Zecimal_Diferit, Semnatura, int(Declarant)};
+
+    try {
+        Frm_bara_progres *bara = Frm_bara_progres::Arata();
+        bara->Pas(QStringLiteral("Se initializeaza ..."), 0);
+        bara->Pas(QStringLiteral("Citesc datele ..."), 5);
+
+        const QFileInfo info(cale);
+        const QString folder = platform::displayPath(info.absolutePath());
+        const QString numeFisier = info.fileName();
+        Scrie_Setare(QStringLiteral("LastPath"),
+                     folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+
+        std::variant<QByteArray, Eroare_Import> citit = Citeste_Fisier_SAD(cale);
+        if (const Eroare_Import *e = std::get_if<Eroare_Import>(&citit)) {
+            raporteazaEsec(*e);
+            return false;
+        }
+        const Rezultat_Import r =
+            Importa_SAD(Conexiune_Principala, std::get<QByteArray>(citit), numeFisier, setari, bara);
+        switch (r.stare) {
+        case Rezultat_Import::Stare::Scris:
+            Frm_bara_progres::Inchide();
+            return true;
+        case Rezultat_Import::Stare::Prea_Putine_Linii:
+            platform::Dialogs::msgBox(Mesaj_Doar_O_Linie, platform::MsgButtons::Ok, platform::MsgIcon::None);
+            Frm_bara_progres::Inchide();
+            return false;
+        case Rezultat_Import::Stare::Esuat:
+            raporteazaEsec(r.eroare);
+            return false;
+        }
+    } catch (const platform::DbError &e) {
+        raporteazaEsec({Cod_Eroare::Baza_De_Date, e.message()});
+    } catch (const Eroare &e) {
+        raporteazaEsec({e.numar(), e.descriere()});
+    } catch (const std::exception &e) {
+        raporteazaEsec({Cod_Eroare::Baza_De_Date, QString::fromLocal8Bit(e.what())});
+    }
+    return false;
+}
+
+} // namespace sad_import

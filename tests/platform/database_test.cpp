@@ -1,0 +1,290 @@
+#include "platform/Database.h"
+#include "platform/Recordset.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <functional>
+
+using platform::Connection;
+using platform::DbError;
+using platform::Params;
+using platform::Variant;
+
+namespace {
+
+// Makes a database with the raw API (the program itself never creates one).
+void makeDatabase(const QString &path, const char *script)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    char *err = nullptr;
+    const int rc = sqlite3_exec(db, script, nullptr, nullptr, &err);
+    const std::string reason = err ? err : "";
+    sqlite3_free(err);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << reason;
+}
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath("t.mdb");
+        makeDatabase(path, "CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, a TEXT, n REAL) STRICT;"
+                           "INSERT INTO t (a, n) VALUES ('one', 1), ('two', 2);");
+    }
+
+    // The message of the DbError that f throws; fails the test when none is thrown.
+    template <typename F>
+    QString errorOf(F &&f)
+    {
+        try {
+            f();
+        } catch (const DbError &e) {
+            return e.message();
+        }
+        ADD_FAILURE() << "no DbError thrown";
+        return {};
+    }
+
+    QTemporaryDir dir;
+    QString path;
+};
+
+TEST_F(DatabaseTest, OpensAnExistingFileReadWriteAndReadOnly)
+{
+    Connection rw;
+    rw.open(path);
+    EXPECT_TRUE(rw.isOpen());
+    EXPECT_EQ(rw.scalar("SELECT count(*) FROM t").number(), 2);
+    EXPECT_EQ(rw.scalar("PRAGMA journal_mode").text(), "delete");
+
+    Connection ro;
+    ro.open(path, Connection::Mode::ReadOnly);
+    EXPECT_EQ(ro.scalar("SELECT a FROM t WHERE id = 2").text(), "two");
+    const QString msg = errorOf([&] { ro.execute("DELETE FROM t"); });
+    EXPECT_TRUE(msg.contains("DELETE FROM t")) << msg.toStdString();
+    EXPECT_TRUE(msg.contains("readonly")) << msg.toStdString();
+    EXPECT_EQ(ro.lastError(), msg);
+    EXPECT_EQ(rw.scalar("SELECT count(*) FROM t").number(), 2);
+}
+
+TEST_F(DatabaseTest, MissingFileFailsAndIsNotCreated)
+{
+    const QString missing = dir.filePath("nothing.mdb");
+    Connection c;
+    const QString msg = errorOf([&] { c.open(missing); });
+    EXPECT_TRUE(msg.contains("does not exist")) << msg.toStdString();
+    EXPECT_TRUE(msg.contains(QFileInfo(missing).absoluteFilePath())) << msg.toStdString();
+    EXPECT_FALSE(QFile::exists(missing));
+    EXPECT_FALSE(c.isOpen());
+    EXPECT_EQ(c.lastError(), msg);
+}
+
+TEST_F(DatabaseTest, FilesThatAreNoSoundDatabaseFailAtOpen)
+{
+    struct Case {
+        const char *name;
+        std::function<void(const QString &)> spoil;
+        const char *expected;
+    };
+    const std::vector<Case> cases = {
+        {"text file",
+         [](const QString &p) {
+             QFile f(p);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write(QByteArray("Declaratie vamala\r\n").repeated(500));
+         },
+         "is not a database file"},
+        {"page overwritten",
+         [](const QString &p) {
+             QFile f(p);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_GT(f.size(), 8 * 4096);
+             f.seek(3 * 4096);
+             f.write(QByteArray(4096, '\x5a'));
+         },
+         "damaged"},
+        {"cut short",
+         [](const QString &p) {
+             QFile f(p);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(f.resize(f.size() / 2));
+         },
+         "damaged"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString p = dir.filePath(QString("%1.mdb").arg(c.name).replace(' ', '_'));
+        makeDatabase(p, "CREATE TABLE big (id INTEGER PRIMARY KEY, x TEXT);"
+                        "WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < 2000)"
+                        " INSERT INTO big (x) SELECT printf('%0200d', i) FROM r;");
+        c.spoil(p);
+        Connection conn;
+        const QString msg = errorOf([&] { conn.open(p); });
+        EXPECT_TRUE(msg.contains(c.expected)) << msg.toStdString();
+        EXPECT_FALSE(conn.isOpen());
+    }
+}
+
+TEST_F(DatabaseTest, FileLockedByAnotherWriterFailsAfterTheBusyTimeout)
+{
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; INSERT INTO t (a) VALUES ('held');", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    Connection c;
+    QElapsedTimer timer;
+    timer.start();
+    const QString msg = errorOf([&] { c.open(path); });
+    const qint64 waited = timer.elapsed();
+    EXPECT_TRUE(msg.contains("locked")) << msg.toStdString();
+    EXPECT_GE(waited, 1500);
+    EXPECT_LT(waited, 6000);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    c.open(path);   // once the lock is gone the same file opens
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM t").number(), 2);
+}
+
+TEST_F(DatabaseTest, AWalFileIsTurnedBackIntoOneFile)
+{
+    makeDatabase(dir.filePath("w.mdb"), "PRAGMA journal_mode=WAL; CREATE TABLE x (id INTEGER PRIMARY KEY);");
+    Connection c;
+    c.open(dir.filePath("w.mdb"));
+    EXPECT_EQ(c.scalar("PRAGMA journal_mode").text(), "delete");
+    c.execute("INSERT INTO x DEFAULT VALUES");
+    EXPECT_FALSE(QFile::exists(dir.filePath("w.mdb-wal")));
+}
+
+TEST_F(DatabaseTest, ParametersBindByKindAndNeverBecomeStatementText)
+{
+    Connection c;
+    c.open(path);
+    const QString hostile = "x'); DELETE FROM t; --";
+    EXPECT_EQ(c.execute("INSERT INTO t (a, n) VALUES (?, ?)", {hostile, 2.5}), 1);
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM t").number(), 3);
+    EXPECT_EQ(c.scalar("SELECT a FROM t WHERE n = ?", {2.5}).text(), hostile);
+
+    c.execute("INSERT INTO t (a, n) VALUES (?, ?)", {Variant(), Variant::null()});
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM t WHERE a IS NULL AND n IS NULL").number(), 1);
+    // A whole number is bound as a real: a division stays a division.
+    EXPECT_DOUBLE_EQ(c.scalar("SELECT ? / 2", {5}).number(), 2.5);
+    // And a STRICT whole-number column still takes it.
+    c.execute("CREATE TEMP TABLE w (k INTEGER) STRICT");
+    c.execute("INSERT INTO w VALUES (?)", {7});
+    EXPECT_EQ(c.scalar("SELECT typeof(k) FROM w").text(), "integer");
+}
+
+TEST_F(DatabaseTest, FailuresNameTheStatementAndTheReason)
+{
+    Connection c;
+    c.open(path);
+    const struct {
+        const char *sql;
+        Params params;
+        const char *reason;
+    } cases[] = {
+        {"SELECT nope FROM t", {}, "no such column: nope"},
+        {"SELECT a FROM t WHERE id = ?", {}, "takes 1 parameter"},
+        {"DELETE FROM t; DELETE FROM t", {}, "only one statement"},
+        {"INSERT INTO t (n) VALUES (?)", {"abc"}, "cannot store TEXT value in REAL column"},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.sql);
+        const QString msg = errorOf([&] { c.execute(k.sql, k.params); });
+        EXPECT_TRUE(msg.contains(QString(k.sql).left(20))) << msg.toStdString();
+        EXPECT_TRUE(msg.contains(k.reason)) << msg.toStdString();
+        EXPECT_EQ(c.lastError(), msg);
+    }
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM t").number(), 2);
+}
+
+TEST_F(DatabaseTest, TransactionRollsBackUnlessCommitted)
+{
+    Connection c;
+    c.open(path);
+    {
+        platform::Transaction tx(c);
+        c.execute("DELETE FROM t");
+        EXPECT_TRUE(c.inTransaction());
+    }
+    EXPECT_FALSE(c.inTransaction());
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM t").number(), 2);
+    try {
+        platform::Transaction tx(c);
+        c.execute("DELETE FROM t WHERE id = 1");
+        c.execute("INSERT INTO t (n) VALUES ('bad')");   // fails: the delete goes too
+        tx.commit();
+    } catch (const DbError &) {
+    }
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM t").number(), 2);
+    {
+        platform::Transaction tx(c);
+        c.execute("DELETE FROM t WHERE id = 1");
+        tx.commit();
+    }
+    Connection other;
+    other.open(path, Connection::Mode::ReadOnly);
+    EXPECT_EQ(other.scalar("SELECT count(*) FROM t").number(), 1);
+}
+
+TEST_F(DatabaseTest, CloseLeavesRecordsetsReadableButNotWritable)
+{
+    Connection c;
+    c.open(path);
+    platform::Recordset rs = c.query("SELECT a FROM t ORDER BY id");
+    c.close();
+    EXPECT_FALSE(c.isOpen());
+    EXPECT_EQ(rs.field("a").text(), "one");
+    rs.setField("a", "uno");
+    try {
+        rs.update();
+        ADD_FAILURE() << "update after close did not fail";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains("closed")) << e.message().toStdString();
+    }
+    c.close();   // twice is harmless
+}
+
+// Half to even on the number as it is written with 15 digits: 0.135 is stored
+// a hair above the half and 2.675 a hair below, and both are taken as the
+// halves they were typed as.
+TEST(RoundHalfEven, SqlAndProgramAgree)
+{
+    const struct {
+        double value;
+        int decimals;
+        double expected;
+    } cases[] = {
+        {0.125, 2, 0.12}, {0.375, 2, 0.38}, {2.5, 0, 2},      {3.5, 0, 4},        {-2.5, 0, -2},
+        {-3.5, 0, -4},    {0.135, 2, 0.14}, {2.675, 2, 2.68}, {1.005, 2, 1.0},    {0.1 + 0.2, 2, 0.3},
+        {1234.5, 0, 1234}, {0.5, 0, 0},     {1.5, 0, 2},      {9.995, 2, 10.0},   {4.87655, 4, 4.8766},
+        {4.87645, 4, 4.8764}, {123.456, 1, 123.5}, {0.0004, 2, 0}, {1e20, 2, 1e20}, {2.4999999, 0, 2},
+    };
+    QTemporaryDir dir;
+    makeDatabase(dir.filePath("r.mdb"), "CREATE TABLE x (id INTEGER PRIMARY KEY);");
+    Connection c;
+    c.open(dir.filePath("r.mdb"));
+    for (const auto &k : cases) {
+        SCOPED_TRACE(testing::Message() << k.value << " to " << k.decimals);
+        EXPECT_EQ(platform::roundHalfEven(k.value, k.decimals), k.expected);
+        EXPECT_EQ(c.scalar("SELECT ROUND(?, ?)", {k.value, k.decimals}).number(), k.expected);
+    }
+    EXPECT_EQ(c.scalar("SELECT ROUND(2.5)").number(), 2);
+    EXPECT_EQ(c.scalar("SELECT ROUND(0.125, 2)").number(), 0.12);
+    EXPECT_TRUE(c.scalar("SELECT ROUND(NULL, 2)").isNull());
+    EXPECT_TRUE(c.scalar("SELECT ROUND(1.5, NULL)").isNull());
+    EXPECT_FALSE(std::signbit(c.scalar("SELECT ROUND(-0.4)").number()));
+}
+
+} // namespace

@@ -1,0 +1,274 @@
+#include "common/ScriptedDialogs.h"
+#include "platform/Dialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace platform;
+using testsupport::ScopedScriptedDialogs;
+using testsupport::ScriptedDialogs;
+
+namespace {
+
+// Runs `inspect` on the first modal dialog of type T once it is on the screen.
+template <class T>
+void whenShown(std::function<void(T *)> inspect)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, inspect] {
+        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            inspect(dialog);
+        }
+    });
+    timer->start();
+}
+
+struct BoxSeen {
+    QString text, title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+    Qt::TextFormat format = Qt::AutoText;
+    QString defaultButton;
+};
+
+// Shows a real box, notes what it shows and presses `press`.
+MsgResult showAndPress(const QString &text, MsgButtons b, MsgIcon i, const QString &title,
+                       QMessageBox::StandardButton press, BoxSeen *seen)
+{
+    whenShown<QMessageBox>([=](QMessageBox *box) {
+        seen->text = box->text();
+        seen->title = box->windowTitle();
+        seen->icon = box->icon();
+        seen->format = box->textFormat();
+        for (QAbstractButton *button : box->buttons())
+            seen->buttons << button->text().remove('&');
+        seen->buttons.sort();
+        if (box->defaultButton())
+            seen->defaultButton = box->defaultButton()->text().remove('&');
+        box->button(press)->click();
+    });
+    return Dialogs::msgBox(text, b, i, title);
+}
+
+} // namespace
+
+TEST(RealMessageBox, ShowsTheExactTextWithLineBreaks)
+{
+    BoxSeen seen;
+    const MsgResult r = showAndPress("EROARE INITIALIZARE\r\nNu exista : /x/date.mdb\rgata\n<b>nu</b>",
+                                     MsgButtons::Ok, MsgIcon::Critical, "EROARE", QMessageBox::Ok, &seen);
+    EXPECT_EQ(r, MsgResult::Ok);
+    EXPECT_EQ(seen.text, "EROARE INITIALIZARE\nNu exista : /x/date.mdb\ngata\n<b>nu</b>");
+    EXPECT_EQ(seen.format, Qt::PlainText);
+    EXPECT_EQ(seen.title, "EROARE");
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+}
+
+TEST(RealMessageBox, ABoxWithoutTitleCarriesTheProgramTitle)
+{
+    BoxSeen seen;
+    showAndPress("Au fost retinute noile valori", MsgButtons::Ok, MsgIcon::Information, QString(),
+                 QMessageBox::Ok, &seen);
+    EXPECT_EQ(seen.title, "Corvane");
+    EXPECT_EQ(seen.icon, QMessageBox::Information);
+}
+
+TEST(RealMessageBox, ButtonsAndIconsMapBothWays)
+{
+    using SB = QMessageBox;
+    const struct {
+        MsgButtons buttons;
+        MsgIcon icon;
+        QMessageBox::Icon qtIcon;
+        QStringList shown;
+        QString defaultButton;
+        QMessageBox::StandardButton press;
+        MsgResult result;
+    } cases[] = {
+        {MsgButtons::Ok, MsgIcon::None, SB::NoIcon, {"OK"}, "OK", SB::Ok, MsgResult::Ok},
+        {MsgButtons::OkCancel, MsgIcon::Exclamation, SB::Warning, {"Cancel", "OK"}, "OK", SB::Cancel, MsgResult::Cancel},
+        {MsgButtons::YesNo, MsgIcon::Question, SB::Question, {"No", "Yes"}, "Yes", SB::No, MsgResult::No},
+        {MsgButtons::YesNo, MsgIcon::Question, SB::Question, {"No", "Yes"}, "Yes", SB::Yes, MsgResult::Yes},
+        {MsgButtons::YesNoCancel, MsgIcon::Question, SB::Question, {"Cancel", "No", "Yes"}, "Yes", SB::Cancel, MsgResult::Cancel},
+        {MsgButtons::RetryCancel, MsgIcon::Critical, SB::Critical, {"Cancel", "Retry"}, "Retry", SB::Retry, MsgResult::Retry},
+        {MsgButtons::AbortRetryIgnore, MsgIcon::Critical, SB::Critical, {"Abort", "Ignore", "Retry"}, "Abort", SB::Ignore, MsgResult::Ignore},
+    };
+    for (const auto &c : cases) {
+        BoxSeen seen;
+        EXPECT_EQ(showAndPress("x", c.buttons, c.icon, "t", c.press, &seen), c.result);
+        EXPECT_EQ(seen.buttons, c.shown);
+        EXPECT_EQ(seen.defaultButton, c.defaultButton);
+        EXPECT_EQ(seen.icon, c.qtIcon);
+    }
+}
+
+TEST(RealFileDialog, TakesTheProgramsFilterAndStartFolder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile f(dir.filePath("declaratie 1.pdf"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    QStringList filters;
+    QString startFolder;
+    whenShown<QFileDialog>([&](QFileDialog *d) {
+        filters = d->nameFilters();
+        startFolder = d->directory().absolutePath();
+        d->selectFile(dir.filePath("declaratie 1.pdf"));
+        static_cast<QDialog *>(d)->accept();
+    });
+    const QString chosen = Dialogs::fileOpen("Alege", "Pdf Files (*.pdf)|*.pdf|", dir.path());
+    EXPECT_EQ(filters, QStringList{"Pdf Files (*.pdf)"});
+    EXPECT_EQ(startFolder, QDir(dir.path()).absolutePath());
+    EXPECT_EQ(chosen, dir.filePath("declaratie 1.pdf"));
+}
+
+TEST(RealFileDialog, CancelGivesAnEmptyText)
+{
+    QStringList filters;
+    whenShown<QFileDialog>([&](QFileDialog *d) {
+        filters = d->nameFilters();
+        d->reject();
+    });
+    EXPECT_EQ(Dialogs::fileOpen("Alege", "Text (*.txt)|*.txt|Toate|*.*|", QDir::tempPath()), QString());
+    EXPECT_EQ(filters, (QStringList{"Text (*.txt)", "Toate (*.*)"}));
+}
+
+TEST(RealFolderDialog, CancelGivesAnEmptyText)
+{
+    bool dirsOnly = false;
+    whenShown<QFileDialog>([&](QFileDialog *d) {
+        dirsOnly = d->fileMode() == QFileDialog::Directory;
+        d->reject();
+    });
+    EXPECT_EQ(Dialogs::chooseFolder("Select Directory", QDir::tempPath()), QString());
+    EXPECT_TRUE(dirsOnly);
+}
+
+TEST(RealPrintDialog, CancelReportsFalse)
+{
+    QPrinter printer;
+    whenShown<QPrintDialog>([](QPrintDialog *d) { d->reject(); });
+    EXPECT_FALSE(Dialogs::printDialog(printer));
+}
+
+// ---------------------------------------------------------------- scripted
+
+TEST(ScriptedAnswerer, AnswersInOrderAndRecordsEveryRequest)
+{
+    ScopedScriptedDialogs dialogs;
+    dialogs->expectMessage("Sigur ?", MsgResult::No)
+        .answerFileOpen("/home/u/sad.txt")
+        .answerFolder("")
+        .answerMessage(MsgResult::Retry);
+
+    EXPECT_EQ(Dialogs::msgBox("Sigur ?", MsgButtons::YesNo, MsgIcon::Question), MsgResult::No);
+    EXPECT_EQ(Dialogs::fileOpen("Deschide", "Text (*.txt)|*.txt|", "/home/u"), "/home/u/sad.txt");
+    EXPECT_EQ(Dialogs::chooseFolder("Select Directory", "/home"), QString());
+    EXPECT_EQ(Dialogs::msgBox("a\r\nb", MsgButtons::RetryCancel, MsgIcon::Critical, "MESAJ"), MsgResult::Retry);
+
+    const auto &r = dialogs->requests();
+    ASSERT_EQ(r.size(), 4u);
+    EXPECT_EQ(r[0].title, "Corvane");
+    EXPECT_EQ(r[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(r[0].icon, MsgIcon::Question);
+    EXPECT_EQ(r[1].kind, DialogRequest::Kind::FileOpen);
+    EXPECT_EQ(r[1].text, "Text (*.txt)|*.txt|");
+    EXPECT_EQ(r[1].initialPath, "/home/u");
+    EXPECT_EQ(r[2].kind, DialogRequest::Kind::FolderChoice);
+    EXPECT_EQ(r[3].text, "a\r\nb");   // kept as given
+    EXPECT_EQ(r[3].title, "MESAJ");
+    EXPECT_EQ(dialogs->messageTexts(), (QStringList{"Sigur ?", "a\r\nb"}));
+}
+
+TEST(ScriptedAnswerer, PrintAnswerCanSendThePageToAPdfFile)
+{
+    ScopedScriptedDialogs dialogs;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("pagina 1.pdf");
+    dialogs->answerPrintToPdf(pdf).cancelPrint();
+    QPrinter printer;
+    ASSERT_TRUE(Dialogs::printDialog(printer));
+    EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(printer.outputFileName(), pdf);
+    QPrinter second;
+    EXPECT_FALSE(Dialogs::printDialog(second));
+    EXPECT_EQ(dialogs->requests().back().kind, DialogRequest::Kind::Print);
+}
+
+TEST(ScriptedAnswerer, UnexpectedDialogFailsTheTestAndIsRefused)
+{
+    const struct { MsgButtons buttons; MsgResult refusal; } cases[] = {
+        {MsgButtons::Ok, MsgResult::Ok},
+        {MsgButtons::OkCancel, MsgResult::Cancel},
+        {MsgButtons::YesNo, MsgResult::No},
+        {MsgButtons::YesNoCancel, MsgResult::Cancel},
+        {MsgButtons::RetryCancel, MsgResult::Cancel},
+    };
+    for (const auto &c : cases) {
+        ScriptedDialogs d;
+        MsgResult got = MsgResult::Ok;
+        DialogRequest rq;
+        rq.text = "Stergeti ?";
+        rq.buttons = c.buttons;
+        EXPECT_NONFATAL_FAILURE(got = d.answer(rq).button, "unexpected message box");
+        EXPECT_EQ(got, c.refusal);
+    }
+    ScriptedDialogs d;
+    DialogRequest print;
+    print.kind = DialogRequest::Kind::Print;
+    bool accepted = true;
+    EXPECT_NONFATAL_FAILURE(accepted = d.answer(print).accepted, "unexpected print dialog");
+    EXPECT_FALSE(accepted);
+}
+
+TEST(ScriptedAnswerer, WrongTextWrongKindAndWrongButtonFail)
+{
+    ScriptedDialogs d;
+    DialogRequest msg;
+    msg.text = "Redistribuire Terminata";
+    d.expectMessage("Redistribuire terminata");
+    EXPECT_NONFATAL_FAILURE(d.answer(msg), "message text differs");
+
+    d.answerFileOpen("/x.txt");
+    EXPECT_NONFATAL_FAILURE(d.answer(msg), "expected a file-open dialog");
+
+    d.answerMessage(MsgResult::Yes);   // an OK box has no Yes
+    EXPECT_NONFATAL_FAILURE(d.answer(msg), "not a button");
+}
+
+TEST(ScriptedAnswerer, AnAnswerNeverUsedFailsAtTheEnd)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScopedScriptedDialogs dialogs;
+            dialogs->expectMessage("Nu a aparut");
+        },
+        "never used");
+}
+
+TEST(ScriptedAnswerer, RestoresThePreviousAnswerer)
+{
+    EXPECT_EQ(Dialogs::answerer(), nullptr);
+    {
+        ScopedScriptedDialogs dialogs;
+        EXPECT_NE(Dialogs::answerer(), nullptr);
+    }
+    EXPECT_EQ(Dialogs::answerer(), nullptr);
+}

@@ -1,0 +1,146 @@
+// The favourite folders of the import window, in System/ListaPreferinte.txt.
+#include "common/ScriptedDialogs.h"
+#include "common/TempProgramFolder.h"
+
+#include "platform/TextFile.h"
+#include "sad_import/Lista_Preferinte.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+
+#include <gtest/gtest.h>
+
+using namespace sad_import;
+using platform::MsgIcon;
+
+namespace {
+
+class Favourites : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder.isValid()) << folder.errorText().toStdString(); }
+    QByteArray file() const
+    {
+        QFile f(Fisier_Lista_Preferinte());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    void write(const QByteArray &bytes)
+    {
+        QFile f(Fisier_Lista_Preferinte());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    QStringList loaded()
+    {
+        QListWidget list;
+        Incarca_Lista_Preferinte(&list);
+        QStringList out;
+        for (int i = 0; i < list.count(); ++i)
+            out << list.item(i)->text();
+        return out;
+    }
+
+    testsupport::TempProgramFolder folder;
+    testsupport::ScopedScriptedDialogs dialogs;
+};
+
+} // namespace
+
+TEST_F(Favourites, TheFileLivesInTheDataFolder)
+{
+    EXPECT_EQ(Fisier_Lista_Preferinte(), folder.file(QStringLiteral("System\\ListaPreferinte.txt")));
+}
+
+TEST_F(Favourites, EveryLineIsAnEntryAsItStands)
+{
+    write("/home/ana/SAD\r\n/home/ana/sad\r\n\r\n/mnt/retea/Vama\n/\r\n");
+    EXPECT_EQ(loaded(), (QStringList{"/home/ana/SAD", "/home/ana/sad", "", "/mnt/retea/Vama", "/"}));
+    // Windows-1250 from an older list.
+    write("/home/ana/Declara\xFEii \xBAi facturi\r\n");
+    EXPECT_EQ(loaded(), QStringList{QString::fromUtf8("/home/ana/Declaraţii şi facturi")});
+}
+
+TEST_F(Favourites, AMissingFileLeavesTheListAsItWas)
+{
+    QFile::remove(Fisier_Lista_Preferinte());
+    QListWidget list;
+    list.addItem(QStringLiteral("/ramas"));
+    EXPECT_FALSE(Incarca_Lista_Preferinte(&list));
+    EXPECT_EQ(list.count(), 1);
+}
+
+TEST_F(Favourites, AddingToAMissingFileCreatesIt)
+{
+    QFile::remove(Fisier_Lista_Preferinte());
+    EXPECT_TRUE(Adauga_Locatie_Preferata({}, QString::fromUtf8("/home/ana/Declaraţii")));
+    EXPECT_EQ(file(), QString::fromUtf8("/home/ana/Declaraţii\r\n").toUtf8());
+    EXPECT_TRUE(dialogs->requests().empty());
+}
+
+TEST_F(Favourites, AddingGoesAfterWhatTheFileHoldsNow)
+{
+    write("/a\r\n/b");   // no line end after the last line, and /b added by hand
+    EXPECT_TRUE(Adauga_Locatie_Preferata({QStringLiteral("/a")}, QStringLiteral("/c")));
+    EXPECT_EQ(file(), QByteArray("/a\r\n/b\r\n/c\r\n"));
+    EXPECT_EQ(loaded(), (QStringList{"/a", "/b", "/c"}));
+}
+
+TEST_F(Favourites, AFolderListedInOtherLettersIsNotAddedTwice)
+{
+    write("/home/ana/SAD\r\n");
+    dialogs->expectMessage(QStringLiteral("/home/ana/sad\rExista deja in lista de preferinte"));
+    EXPECT_FALSE(Adauga_Locatie_Preferata({QStringLiteral("/home/ana/SAD")}, QStringLiteral("/home/ana/sad")));
+    ASSERT_EQ(dialogs->requests().size(), 1u);
+    EXPECT_EQ(dialogs->requests()[0].title, QStringLiteral("INFORMARE"));
+    EXPECT_EQ(dialogs->requests()[0].icon, MsgIcon::Critical);
+    EXPECT_EQ(file(), QByteArray("/home/ana/SAD\r\n"));
+}
+
+TEST_F(Favourites, RemovingTakesOnlyTheSelectedEntry)
+{
+    const QStringList five{"/1", "/2", "/3", "/4", "/5"};
+    write("/1\r\n/2\r\n/3\r\n/4\r\n/5\r\n");
+    const QString other = folder.file(QStringLiteral("System\\pastreaza"));
+    QDir().mkpath(other);
+    dialogs->expectMessage(
+        QStringLiteral("NU SE VA STERGERE NICI UN FISIER !\rAceasta operatie va sterge doar lista locatia selectata"));
+    EXPECT_TRUE(Sterge_Locatie_Preferata(five, 2));
+    EXPECT_EQ(dialogs->requests().at(0).icon, MsgIcon::Information);
+    EXPECT_EQ(dialogs->requests().at(0).title, QStringLiteral("Corvane"));
+    EXPECT_EQ(file(), QByteArray("/1\r\n/2\r\n/4\r\n/5\r\n"));
+    EXPECT_TRUE(QDir(other).exists());
+
+    write("/singur\r\n");
+    dialogs->answerMessage();
+    EXPECT_TRUE(Sterge_Locatie_Preferata({QStringLiteral("/singur")}, 0));
+    EXPECT_EQ(file(), QByteArray());
+    EXPECT_TRUE(loaded().isEmpty());
+}
+
+TEST_F(Favourites, NothingSelectedOrAnEmptyLineRemovesNothing)
+{
+    write("/1\r\n\r\n/3\r\n");
+    EXPECT_FALSE(Sterge_Locatie_Preferata({"/1", "", "/3"}, -1));
+    EXPECT_FALSE(Sterge_Locatie_Preferata({"/1", "", "/3"}, 1));
+    EXPECT_FALSE(Sterge_Locatie_Preferata({"/1", "", "/3"}, 3));
+    EXPECT_TRUE(dialogs->requests().empty());
+    EXPECT_EQ(file(), QByteArray("/1\r\n\r\n/3\r\n"));
+}
+
+TEST_F(Favourites, ARewriteThatFailsSaysWhyAndKeepsTheFile)
+{
+    // The file's place is taken by a folder: no save can replace it.
+    QFile::remove(Fisier_Lista_Preferinte());
+    ASSERT_TRUE(QDir().mkpath(Fisier_Lista_Preferinte()));
+    dialogs->answerMessage();
+    dialogs->answerMessage();
+    EXPECT_FALSE(Sterge_Locatie_Preferata({"/1", "/2"}, 0));
+    ASSERT_EQ(dialogs->requests().size(), 2u);
+    EXPECT_EQ(dialogs->requests()[1].title, QStringLiteral("EROARE"));
+    EXPECT_EQ(dialogs->requests()[1].icon, MsgIcon::Critical);
+    EXPECT_TRUE(dialogs->requests()[1].text.contains(QLatin1String("ListaPreferinte.txt")))
+        << dialogs->requests()[1].text.toStdString();
+    // Adding to it fails silently.
+    EXPECT_FALSE(Adauga_Locatie_Preferata({}, QStringLiteral("/x")));
+    EXPECT_EQ(dialogs->requests().size(), 2u);
+}

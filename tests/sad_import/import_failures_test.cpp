@@ -1,0 +1,161 @@
+// A SAD that cannot be imported leaves the DVV that was there before exactly
+// as it was, whatever failed and wherever it failed.
+#include "sad_import/ImportFixture.h"
+#include "sad_import/SadText.h"
+
+using namespace importtest;
+using sad_import::Rezultat_Import;
+using Stare = sad_import::Rezultat_Import::Stare;
+
+namespace {
+
+class Failures : public ImportTest {
+protected:
+    void SetUp() override
+    {
+        ImportTest::SetUp();
+        setari.Semnatura = QStringLiteral("ION POPESCU");
+        const Rezultat_Import r = importa(data(QStringLiteral("sad_7_articole.txt")), QStringLiteral("vechi.txt"));
+        ASSERT_EQ(r.stare, Stare::Scris);
+        before = dump(db);
+        ASSERT_EQ(before.articole.size(), 3u);
+    }
+    // The import of `text` fails with `numar` (0: too few lines) and the DVV
+    // is untouched; returns the description.
+    QString expectUntouched(const QByteArray &text, Stare stare, long long numar = 0)
+    {
+        const Dvv reference = dump(db);
+        const Rezultat_Import r = importa(text, QStringLiteral("nou.txt"));
+        EXPECT_EQ(r.stare, stare) << r.eroare.descriere.toStdString();
+        if (stare == Stare::Esuat) {
+            EXPECT_EQ(r.eroare.numar, numar) << r.eroare.descriere.toStdString();
+            EXPECT_FALSE(r.eroare.descriere.isEmpty());
+        }
+        EXPECT_TRUE(dump(db) == reference) << "the DVV changed";
+        EXPECT_FALSE(db.inTransaction());
+        return r.eroare.descriere;
+    }
+    Dvv before;
+};
+
+QByteArray withArticles(const QByteArray &tail)
+{
+    return sadtext::sad(4) + tail;
+}
+
+} // namespace
+
+TEST_F(Failures, TooFewLinesWriteNothing)
+{
+    for (const QByteArray &text : {QByteArray(), QByteArray("\r\n"), QByteArray("DECLARATIE VAMALA"),
+                                   QByteArray("DECLARATIE\r\n46 Valoare statistica 1  42 Pret articol 1\r\n"),
+                                   QByteArray("DECLARATIE\n1")})
+        expectUntouched(text, Stare::Prea_Putine_Linii);
+    EXPECT_TRUE(dump(db) == before);
+}
+
+TEST_F(Failures, AFileThatIsNoTextIsRefused)
+{
+    QByteArray binary;
+    for (int i = 0; i < 4096; ++i)
+        binary.append(char((i * 7919) % 256));
+    EXPECT_TRUE(expectUntouched(binary, Stare::Esuat, 75).contains(QLatin1String("NUL")));
+    const QByteArray pdf = QByteArray("%PDF-1.7\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<< /Length 5 >>\nstream\n")
+                           + QByteArray("x\0\1\2y", 5) + "\nendstream\n";
+    EXPECT_TRUE(expectUntouched(pdf, Stare::Esuat, 75).contains(QLatin1String("PDF document")));
+}
+
+TEST_F(Failures, AFileOfFiftyMegabytesIsRefused)
+{
+    QByteArray big = sadtext::sad(20);
+    const QByteArray line = sadtext::row("linie", "de umplutura").toUtf8() + "\r\n";
+    big.reserve(50 * 1024 * 1024 + line.size());
+    while (big.size() < 50 * 1024 * 1024)
+        big += line;
+    EXPECT_TRUE(expectUntouched(big, Stare::Esuat, 7).contains(QLatin1String("16 MB")));
+}
+
+TEST_F(Failures, BadContentFailsBeforeTheTablesAreTouched)
+{
+    struct Case {
+        const char *what;
+        QByteArray text;
+        long long numar;
+    };
+    const QByteArray heading = sadtext::row("", "22 Moneda si valoarea total factura").toUtf8();
+    for (const Case &c : {
+             Case{"box 22 on the last line", withArticles(heading + "\r\n"), 3021},
+             Case{"box 22 followed by blank lines", withArticles(heading + "\r\n\r\n" +
+                                                              sadtext::row("stanga").toUtf8() + "\r\n"), 3021},
+             Case{"a price that is no number",
+                  withArticles(sadtext::row("46 Valoare statistica 12,00", "42 Pret articol 1O,00").toUtf8()), 13},
+             Case{"a statistical value that is no number",
+                  withArticles(sadtext::row("46 Valoare statistica 1.200,00", "42 Pret articol 10").toUtf8()), 13},
+             Case{"an empty price", withArticles(sadtext::row("46 Valoare statistica 1", "42 Pret articol").toUtf8()), 13},
+             Case{"twelve words in box 22",
+                  sadtext::sad(4).replace("EUR   ", "EUR 1 2 3 4 5 6 7 8 9 "), 9},
+         }) {
+        SCOPED_TRACE(c.what);
+        expectUntouched(c.text, Stare::Esuat, c.numar);
+    }
+    EXPECT_TRUE(dump(db) == before);
+}
+
+TEST_F(Failures, MarkerRowsThatNameNoColumnFail)
+{
+    db.execute(QStringLiteral("UPDATE pozitii_text SET camp = 'Nu_Exista' WHERE id = 5"));
+    EXPECT_TRUE(expectUntouched(data(QStringLiteral("sad_4_articole.txt")), Stare::Esuat, 3265)
+                    .contains(QLatin1String("Nu_Exista")));
+    db.execute(QStringLiteral("UPDATE pozitii_text SET camp = 'id' WHERE id = 5"));
+    expectUntouched(data(QStringLiteral("sad_4_articole.txt")), Stare::Esuat, 3265);
+    db.execute(QStringLiteral("UPDATE pozitii_text SET camp = 'Numar_Data_Contract', NrField = 2 WHERE id = 5"));
+    EXPECT_TRUE(expectUntouched(data(QStringLiteral("sad_4_articole.txt")), Stare::Esuat, 3265)
+                    .contains(QLatin1String("NrField")));
+}
+
+TEST_F(Failures, ARefusalHalfWayThroughTheWritingIsRolledBack)
+{
+    // The third sheet is refused after the first page and two sheets went in.
+    db.execute(QStringLiteral("CREATE TRIGGER refuza BEFORE INSERT ON Articole_3 WHEN NEW.ordonare = 7 "
+                              "BEGIN SELECT RAISE(ABORT, 'foaia 3 refuzata'); END"));
+    Inregistrare progres;
+    const Rezultat_Import r = sad_import::Importa_SAD(db, data(QStringLiteral("sad_7_articole.txt")),
+                                                      QStringLiteral("nou.txt"), setari, &progres);
+    ASSERT_EQ(r.stare, Stare::Esuat);
+    EXPECT_EQ(r.eroare.numar, sad_import::Cod_Eroare::Baza_De_Date);
+    EXPECT_TRUE(r.eroare.descriere.contains(QLatin1String("foaia 3 refuzata"))) << r.eroare.descriere.toStdString();
+    EXPECT_EQ(progres.pasi.back().text, QStringLiteral("Retin valorile pt articolul.......... 7"));
+    EXPECT_TRUE(dump(db) == before);
+}
+
+TEST_F(Failures, ATableWithoutAColumnFailsBeforeWriting)
+{
+    db.execute(QStringLiteral("ALTER TABLE Articole_3 DROP COLUMN Total_Adunat_2"));
+    before = dump(db);
+    EXPECT_TRUE(expectUntouched(data(QStringLiteral("sad_4_articole.txt")), Stare::Esuat,
+                                sad_import::Cod_Eroare::Baza_De_Date)
+                    .contains(QLatin1String("Total_Adunat_2")));
+}
+
+TEST_F(Failures, ADatabaseLockedByAnotherProgramIsReported)
+{
+    platform::Connection other;
+    other.open(folder.file(QStringLiteral("System\\DataBase\\date.mdb")));
+    other.begin();
+    other.execute(QStringLiteral("UPDATE pozitii_text SET linia_inceput = linia_inceput"));
+    const Rezultat_Import r = importa(data(QStringLiteral("sad_4_articole.txt")));
+    other.rollback();
+    EXPECT_EQ(r.stare, Stare::Esuat);
+    EXPECT_EQ(r.eroare.numar, sad_import::Cod_Eroare::Baza_De_Date);
+    EXPECT_TRUE(dump(db) == before);
+}
+
+TEST_F(Failures, TheNextGoodImportReplacesTheWholeDvv)
+{
+    ASSERT_EQ(importa(data(QStringLiteral("sad_4_articole.txt")), QStringLiteral("nou.txt")).stare, Stare::Scris);
+    EXPECT_EQ(rows(db, QStringLiteral("Pag_1")).size(), 1u);
+    const std::vector<Row> a = rows(db, QStringLiteral("Articole_3"));
+    ASSERT_EQ(a.size(), 2u);
+    for (const Row &r : a)
+        EXPECT_EQ(r.at(QStringLiteral("Fisier_SAD")), Variant("nou.txt"));
+}

@@ -1,0 +1,250 @@
+// Importa_SAD_Text as the import window calls it: the shared connection, the
+// settings, the progress window, the messages, LastPath, and nothing written
+// beside the user's file.
+#include "sad_import/ImportFixture.h"
+
+#include "platform/Forms.h"
+#include "sad_import/Frm_bara_progres.h"
+#include "shell/Compact_Database.h"
+#include "shell/Globale.h"
+#include "shell/Setari_Valori.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace importtest;
+using platform::MsgButtons;
+using platform::MsgIcon;
+
+namespace {
+
+// Stands for the import window: the import hides its "Vizualizare DVV".
+class Fereastra_Import : public platform::Form {
+public:
+    Fereastra_Import() : platform::Form(QStringLiteral("Frm_DVV_Creeaza"))
+    {
+        buton = platform::named(new QPushButton(QStringLiteral("Vizualizare DVV"), this), "Cmd_DVV");
+    }
+    QPushButton *buton;
+};
+
+// Runs `action` when the progress label is painted with `text`.
+class OnStep : public QObject {
+public:
+    OnStep(QString text, std::function<void()> action) : text_(std::move(text)), action_(std::move(action))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~OnStep() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint && o->objectName() == QLatin1String("Bara_Titlu")
+            && static_cast<QLabel *>(o)->text() == text_ && action_) {
+            auto a = std::move(action_);
+            action_ = nullptr;
+            a();
+        }
+        return false;
+    }
+
+private:
+    QString text_;
+    std::function<void()> action_;
+};
+
+class Procedure : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid()) << folder.errorText().toStdString();
+        ASSERT_TRUE(user.isValid());
+        platform::UserLocale::setForTests(QLatin1Char(','));
+        Separator_Zecimal_Diferit = true;
+        Semnatura = QStringLiteral("ION POPESCU");
+        Declarant = 14;
+        Conexiune_Principala.open(folder.file(QStringLiteral("System\\DataBase\\date.mdb")));
+        sad = user.path() + QStringLiteral("/Declaratii SAD/sad_4_articole.txt");
+        QDir().mkpath(user.path() + QStringLiteral("/Declaratii SAD"));
+        ASSERT_TRUE(writeFile(sad, data(QStringLiteral("sad_4_articole.txt"))));
+        ASSERT_TRUE(sad_import::Importa_SAD_Text(sad));
+        ASSERT_FALSE(platform::Forms::isLoaded<Frm_bara_progres>());
+        before = dump(Conexiune_Principala);
+    }
+    void TearDown() override
+    {
+        Conexiune_Principala.close();
+        Separator_Zecimal_Diferit = false;
+        Semnatura.clear();
+        Declarant = 0;
+        platform::UserLocale::reset();
+    }
+    QString userFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = user.path() + QLatin1Char('/') + name;
+        EXPECT_TRUE(writeFile(path, bytes));
+        return path;
+    }
+
+    testsupport::TempProgramFolder folder;
+    testsupport::ScopedForms forms;
+    testsupport::ScopedScriptedDialogs dialogs;
+    QTemporaryDir user;
+    QString sad;
+    Dvv before;
+};
+
+} // namespace
+
+TEST_F(Procedure, ASuccessfulImportShowsNoMessageAndKeepsTheFolder)
+{
+    EXPECT_TRUE(dialogs->requests().empty());
+    EXPECT_EQ(Citeste_Setare(QStringLiteral("LastPath")), Variant(user.path() + QStringLiteral("/Declaratii SAD/")));
+    // The reader gets its description in memory: nothing beside the file.
+    EXPECT_EQ(QDir(user.path() + QStringLiteral("/Declaratii SAD")).entryList(QDir::Files),
+              QStringList{QStringLiteral("sad_4_articole.txt")});
+    ASSERT_EQ(before.pag1.size(), 1u);
+    EXPECT_EQ(before.pag1[0].at(QStringLiteral("Fisier_SAD")), Variant("sad_4_articole.txt"));
+    EXPECT_EQ(before.pag1[0].at(QStringLiteral("Semnatura")), Variant("ION POPESCU"));
+    EXPECT_EQ(before.articole.size(), 2u);
+}
+
+TEST_F(Procedure, AUsersOwnSchemaFileIsLeftAloneAndAReadOnlyFolderIsNoObstacle)
+{
+    const QString dir = user.path() + QStringLiteral("/ro");
+    QDir().mkpath(dir);
+    const QByteArray theirs = "[altceva.txt]\r\nFormat=CSVDelimited\r\n";
+    ASSERT_TRUE(writeFile(dir + QStringLiteral("/schema.ini"), theirs));
+    ASSERT_TRUE(writeFile(dir + QStringLiteral("/sad.txt"), data(QStringLiteral("sad_7_articole.txt"))));
+    ASSERT_EQ(::chmod(QFile::encodeName(dir).constData(), 0555), 0);
+    EXPECT_TRUE(sad_import::Importa_SAD_Text(dir + QStringLiteral("/sad.txt")));
+    ::chmod(QFile::encodeName(dir).constData(), 0755);
+    EXPECT_EQ(readFile(dir + QStringLiteral("/schema.ini")), theirs);
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(rows(Conexiune_Principala, QStringLiteral("Articole_3")).size(), 3u);
+}
+
+TEST_F(Procedure, APathInQuotesIsReadAsTheFileItNames)
+{
+    const QString path = userFile(QStringLiteral("sapte.txt"), data(QStringLiteral("sad_7_articole.txt")));
+    EXPECT_TRUE(sad_import::Importa_SAD_Text(QStringLiteral("  \"") + path + QStringLiteral("\" ")));
+    EXPECT_EQ(rows(Conexiune_Principala, QStringLiteral("Pag_1")).at(0).at(QStringLiteral("Fisier_SAD")),
+              Variant("sapte.txt"));
+}
+
+TEST_F(Procedure, AFileThatCannotBeOpenedAsksForAFile)
+{
+    Scrie_Setare(QStringLiteral("LastPath"), QStringLiteral("/neatins/"));
+    for (const QString &path : {user.path() + QStringLiteral("/lipsa.txt"), user.path(), QString(),
+                                user.path() + QStringLiteral("/Declaratii SAD/*.TXT")}) {
+        dialogs->expectMessage(QStringLiteral("Selectati un fisier"));
+        EXPECT_FALSE(sad_import::Importa_SAD_Text(path));
+        const platform::DialogRequest &shown = dialogs->requests().back();
+        EXPECT_EQ(shown.title, QStringLiteral("EROARE"));
+        EXPECT_EQ(shown.icon, MsgIcon::Critical);
+        EXPECT_FALSE(platform::Forms::isLoaded<Frm_bara_progres>());
+    }
+    EXPECT_EQ(Citeste_Setare(QStringLiteral("LastPath")), Variant("/neatins/"));
+    EXPECT_TRUE(dump(Conexiune_Principala) == before);
+}
+
+TEST_F(Procedure, AnUnreadableFileAsksForAFile)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser reads every file";
+    const QString path = userFile(QStringLiteral("ascuns.txt"), data(QStringLiteral("sad_4_articole.txt")));
+    ::chmod(QFile::encodeName(path).constData(), 0);
+    dialogs->expectMessage(QStringLiteral("Selectati un fisier"));
+    EXPECT_FALSE(sad_import::Importa_SAD_Text(path));
+    EXPECT_TRUE(dump(Conexiune_Principala) == before);
+}
+
+TEST_F(Procedure, ASingleLineSaysThePdfWasSavedWrongly)
+{
+    const QString path = userFile(QStringLiteral("o_linie.txt"), "DECLARATIE VAMALA DE IMPORT  Pagina 1\r\n");
+    dialogs->expectMessage(QStringLiteral("Doar o linie, salvare incorecta a fisierului PDF"));
+    EXPECT_FALSE(sad_import::Importa_SAD_Text(path));
+    ASSERT_EQ(dialogs->requests().size(), 1u);
+    EXPECT_EQ(dialogs->requests()[0].title, QStringLiteral("Corvane"));
+    EXPECT_EQ(dialogs->requests()[0].icon, MsgIcon::None);
+    EXPECT_EQ(dialogs->requests()[0].buttons, MsgButtons::Ok);
+    EXPECT_FALSE(platform::Forms::isLoaded<Frm_bara_progres>());
+    EXPECT_TRUE(dump(Conexiune_Principala) == before);
+    // The folder was kept before the file was read.
+    EXPECT_EQ(Citeste_Setare(QStringLiteral("LastPath")), Variant(user.path() + QStringLiteral("/")));
+}
+
+TEST_F(Procedure, AFailureSaysWhatFailedAndHidesVizualizareDvv)
+{
+    auto *window = platform::Forms::get<Fereastra_Import>();
+    window->buton->show();
+    ASSERT_FALSE(window->buton->isHidden());
+    QByteArray bad = data(QStringLiteral("sad_4_articole.txt"));
+    bad.replace("42 Pret articol   20,00", "42 Pret articol   2O,00");
+    const QString path = userFile(QStringLiteral("gresit.txt"), bad);
+    dialogs->expectMessage(QStringLiteral("Am intilnit o eroare: 13\r\nType mismatch: the price of article 3 "
+                                          "(line 70 of the file) is \"2O,00\", which is not a number."));
+    EXPECT_FALSE(sad_import::Importa_SAD_Text(path));
+    ASSERT_EQ(dialogs->requests().size(), 1u);
+    EXPECT_EQ(dialogs->requests()[0].title, QStringLiteral("MESAJ"));
+    EXPECT_EQ(dialogs->requests()[0].icon, MsgIcon::Critical);
+    EXPECT_TRUE(window->buton->isHidden());
+    EXPECT_FALSE(platform::Forms::isLoaded<Frm_bara_progres>());
+    EXPECT_TRUE(dump(Conexiune_Principala) == before);
+}
+
+TEST_F(Procedure, AFileThatVanishesAfterTheCheckIsReported)
+{
+    const QString path = userFile(QStringLiteral("dispare.txt"), data(QStringLiteral("sad_4_articole.txt")));
+    OnStep remove(QStringLiteral("Citesc datele ..."), [&] { QFile::remove(path); });
+    dialogs->expectMessage(QStringLiteral("Am intilnit o eroare: 53\r\nFile not found: ") + path);
+    EXPECT_FALSE(sad_import::Importa_SAD_Text(path));
+    EXPECT_FALSE(platform::Forms::isLoaded<Frm_bara_progres>());
+    EXPECT_TRUE(dump(Conexiune_Principala) == before);
+}
+
+TEST_F(Procedure, ASettingsDatabaseThatRefusesTheFolderIsAFailure)
+{
+    QFile::remove(folder.file(QStringLiteral("System\\DataBase\\settings.mdb")));
+    dialogs->answerMessage();
+    EXPECT_FALSE(sad_import::Importa_SAD_Text(sad));
+    ASSERT_EQ(dialogs->requests().size(), 1u);
+    EXPECT_TRUE(dialogs->requests()[0].text.startsWith(QLatin1String("Am intilnit o eroare: -2147467259\r\n")))
+        << dialogs->requests()[0].text.toStdString();
+    EXPECT_TRUE(dump(Conexiune_Principala) == before);
+}
+
+TEST_F(Procedure, TheProgressWindowIsPaintedAtEveryStep)
+{
+    QStringList painted;
+    struct Recorder : QObject {
+        QStringList *out;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint && o->objectName() == QLatin1String("Bara_Titlu"))
+                out->append(static_cast<QLabel *>(o)->text());
+            return false;
+        }
+    } recorder;
+    recorder.out = &painted;
+    qApp->installEventFilter(&recorder);
+    EXPECT_TRUE(sad_import::Importa_SAD_Text(sad));
+    qApp->removeEventFilter(&recorder);
+    // First the window as it comes on the screen, then each step once.
+    ASSERT_GE(painted.size(), 5);
+    EXPECT_EQ(painted[0], QStringLiteral("Label1"));
+    EXPECT_EQ(painted[1], QStringLiteral("Se initializeaza ..."));
+    EXPECT_EQ(painted[2], QStringLiteral("Citesc datele ..."));
+    EXPECT_EQ(painted[3], QStringLiteral("Se citesc datele .......... 1"));
+    EXPECT_TRUE(painted.contains(QStringLiteral("Se citesc datele .......... 79")));
+    EXPECT_EQ(painted.back(), QStringLiteral("Retin valorile pt articolul.......... 4"));
+    // Every step painted once: 2 opening steps, 79 data lines less the box-22
+    // heading and the blank line after it (they end in the step of the line
+    // with the values), 4 articles.
+    EXPECT_EQ(painted.size(), 1 + 2 + 77 + 4);
+}
