@@ -1,4 +1,5 @@
 #include "platform/Forms.h"
+#include "shell/Frm_Pornire.h"
 #include "shell/Pornire.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char **argv)
     // last window for a moment, goes away.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    Pornire::Seteaza_Fereastra_Pornire(Incarca_Frm_Pornire);
     if (!Main())
         return 0;   // one of the start-up checks ended the program
 

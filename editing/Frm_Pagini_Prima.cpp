@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Screen.h"
 #include "printing/Frm_selectie_tiparire.h"
+#include "shell/Frm_Meniu_Principal.h"
 #include "shell/Globale.h"
 #include "shell/Inchide_Formuri.h"
 #include "shell/Verifica_Null.h"
@@ -280,11 +281,14 @@ void Frm_Pagini_Prima::onLoad()
     // A first page without a ticked 7.a "DA" gets 7.a "NU" ticked.
     Opt_DA_Click(0);
     Legare_Date::La_Activare(this, [this] { Completeaza_Activare(); });
+    // Ending the program does not unload this window; it stores the row then too.
+    Inregistreaza_Salvare_La_Iesire(this, [this] { Salveaza_La_Iesire(); });
     update();
 }
 
 void Frm_Pagini_Prima::onUnload()
 {
+    Retrage_Salvare_La_Iesire(this);
     if (!gataDeIesire_)
         Scrie_Inregistrarea();
     rs_.close();
@@ -391,30 +395,4 @@ void Frm_Pagini_Prima::CmdTipareste_Click()
     platform::Forms::unload(this);
     Inchide_Alte_Formuri(QStringLiteral("Frm_Meniu_Principal"), QStringLiteral("d"));
     Deschide_Selectie_Tiparire(QStringLiteral("TOT"));
-}
-
-// ---------------------------------------------------------------- openers
-
-void Vizualizare_Prima_Pagina()
-{
-    Mod_Manual = false;
-    Inchide_Alte_Formuri(QStringLiteral("Frm_Meniu_Principal"), QStringLiteral("d"));
-    platform::Forms::get<Frm_Pagini_Prima>()->showModeless();
-}
-
-void Creeare_Manuala_DVV()
-{
-    Mod_Manual = true;
-    // An open editor stores its record now, before the tables are emptied.
-    Inchide_Alte_Formuri(QStringLiteral("Frm_Meniu_Principal"), QStringLiteral("d"));
-    try {
-        Conexiune_Principala.execute(QStringLiteral("DELETE FROM Pag_1"));
-        platform::doEvents();
-        Conexiune_Principala.execute(QStringLiteral("DELETE FROM Articole_3"));
-    } catch (const platform::DbError &e) {
-        // Opening the editor now would show the old first page as if it were new.
-        eroare(QStringLiteral("DVV-ul nu a putut fi sters din baza de date:") + QStringLiteral("\r\n") + e.message());
-        return;
-    }
-    platform::Forms::get<Frm_Pagini_Prima>()->showModeless();
 }

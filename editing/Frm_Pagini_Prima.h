@@ -71,11 +71,3 @@ private:
     Legare_Date::Legaturi legaturi_;
     bool gataDeIesire_ = false;   // set when the row has been handed over on exit
 };
-
-// The main window's items that open this editor.
-// "Prima Pagina": Mod_Manual off, every other window closed, the editor shown.
-void Vizualizare_Prima_Pagina();
-// "Creeare manuala DVV": Mod_Manual on, every other window closed (an open
-// editor stores its record then), Pag_1 and Articole_3 emptied, and the editor
-// shown on a new first page.
-void Creeare_Manuala_DVV();

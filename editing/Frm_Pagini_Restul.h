@@ -78,14 +78,8 @@ private:
     void CmdTipareste_Click();
     void Activare_Mod_Manual();
     void Moneda_Factura_Validate(int index);
-    // Stores before the action it belongs to; false when that action must stop.
-    bool Salveaza_Inainte_De(const char *actiune);
 
     platform::Recordset rs_;
     Legare_Date::Legaturi legaturi_;
     bool gataDeIesire_ = false;
 };
-
-// The main window's item "Restul Paginilor": Mod_Manual off, every other window
-// closed, the editor shown.
-void Vizualizare_Restul_Paginilor();

@@ -80,45 +80,61 @@ QString Text_Memorat(const QString &shown)
 
 void Legaturi::leaga(QLineEdit *box, const QString &column, Fel fel)
 {
-    legaturi_.push_back({box, column, fel, QString()});
+    legaturi_.push_back({box, Tip::Linie, column, fel, QString()});
 }
 
 void Legaturi::leaga(QPlainTextEdit *box, const QString &column, Fel fel)
 {
-    legaturi_.push_back({box, column, fel, QString()});
+    legaturi_.push_back({box, Tip::Multilinie, column, fel, QString()});
 }
 
 void Legaturi::leaga(QCheckBox *box, const QString &column)
 {
-    legaturi_.push_back({box, column, Fel::DaNu, QStringLiteral("0")});
+    legaturi_.push_back({box, Tip::Bifa, column, Fel::DaNu, QStringLiteral("0")});
 }
 
 QString Legaturi::current(const Legatura &l)
 {
     QWidget *w = l.control.data();
-    if (auto *line = qobject_cast<QLineEdit *>(w))
-        return line->text();
-    if (auto *plain = qobject_cast<QPlainTextEdit *>(w))
-        return plain->toPlainText();
-    if (auto *check = qobject_cast<QCheckBox *>(w))
-        return check->isChecked() ? QStringLiteral("-1") : QStringLiteral("0");
+    if (!w)
+        return l.shown;
+    switch (l.tip) {
+    case Tip::Linie:
+        return static_cast<QLineEdit *>(w)->text();
+    case Tip::Multilinie:
+        return static_cast<QPlainTextEdit *>(w)->toPlainText();
+    case Tip::Bifa:
+        return static_cast<QCheckBox *>(w)->isChecked() ? QStringLiteral("-1") : QStringLiteral("0");
+    }
     return l.shown;
 }
 
 void Legaturi::put(const Legatura &l, const QString &text)
 {
     QWidget *w = l.control.data();
+    if (!w)
+        return;
     // A box that already shows the text is left alone: paging through a long
     // DVV sets only the boxes whose value differs from the previous sheet.
-    if (auto *line = qobject_cast<QLineEdit *>(w)) {
-        if (line->text() != text)
+    switch (l.tip) {
+    case Tip::Linie: {
+        auto *line = static_cast<QLineEdit *>(w);
+        if (line->text() != text) {
             line->setText(text);
-        line->setCursorPosition(0);
-    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(w)) {
+            // A long text shows its beginning, as a freshly bound box does.
+            line->setCursorPosition(0);
+        }
+        break;
+    }
+    case Tip::Multilinie: {
+        auto *plain = static_cast<QPlainTextEdit *>(w);
         if (plain->toPlainText() != text)
             plain->setPlainText(text);
-    } else if (auto *check = qobject_cast<QCheckBox *>(w)) {
-        check->setChecked(text != QLatin1String("0"));
+        break;
+    }
+    case Tip::Bifa:
+        static_cast<QCheckBox *>(w)->setChecked(text != QLatin1String("0"));
+        break;
     }
 }
 
@@ -176,15 +192,6 @@ bool Legaturi::modificat() const
 {
     return std::any_of(legaturi_.begin(), legaturi_.end(),
                        [](const Legatura &l) { return current(l) != l.shown; });
-}
-
-QStringList Legaturi::coloane_modificate() const
-{
-    QStringList columns;
-    for (const Legatura &l : legaturi_)
-        if (current(l) != l.shown)
-            columns << l.column;
-    return columns;
 }
 
 // ---------------------------------------------------------------- storing

@@ -87,12 +87,12 @@ public:
     // The texts now shown become the reference: they are what the row holds.
     void retine();
     bool modificat() const;
-    // The columns whose field differs from what the row holds.
-    QStringList coloane_modificate() const;
 
 private:
+    enum class Tip { Linie, Multilinie, Bifa };
     struct Legatura {
         QPointer<QWidget> control;
+        Tip tip;
         QString column;
         Fel fel;
         QString shown;   // reference text ("-1"/"0" for a check box)

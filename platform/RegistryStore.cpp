@@ -9,6 +9,12 @@
 
 #include "platform/TextFile.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
 #include <map>
 #include <vector>
 
@@ -51,6 +57,7 @@ using Keys = std::map<QString, KeyData>;
 
 struct OpenKey {
     QStringList path;
+    QString id;   // the path folded, as the map of keys has it
     std::uint32_t access = 0;
 };
 
@@ -334,57 +341,227 @@ QString storeText(const Keys &keys)
     return out;
 }
 
+// ---- The contents in memory ------------------------------------------------
+// A start-up asks the store some fifty times, and parsing the file at each call
+// cost more than opening the databases. The parsed contents are kept while the
+// file on disk is the one they came from, which one stat() tells: a program
+// that writes the file in place gives it a new size or modification time, one
+// that replaces it gives it a new inode.
+
+struct FileStamp {
+    bool exists = false;
+    bool isDir = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+};
+
+bool sameFile(const FileStamp &a, const FileStamp &b)
+{
+    return a.exists == b.exists && a.isDir == b.isDir && a.device == b.device && a.inode == b.inode
+           && a.size == b.size && a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec;
+}
+
+FileStamp stampOf(const struct stat &st)
+{
+    FileStamp s;
+    s.exists = true;
+    s.isDir = S_ISDIR(st.st_mode);
+    s.device = st.st_dev;
+    s.inode = st.st_ino;
+    s.size = st.st_size;
+    s.modified = st.st_mtim;
+    return s;
+}
+
+// A store that cannot be looked at counts as missing, as QFileInfo::exists() has it.
+FileStamp stampOfPath(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return FileStamp();
+    return stampOf(st);
+}
+
+qint64 nanoseconds(const timespec &t) { return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
+timespec wallClock()
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now;
+}
+
+// File times move in clock ticks: a second change within the tick of the one
+// we read, of the same length, leaves the stamp as it was. Until that tick is
+// surely over, the bytes are compared at each call instead (still far cheaper
+// than parsing them). A stamp in whole seconds marks a file system that counts
+// no finer; FAT counts in two.
+bool settledAt(const FileStamp &stamp, const timespec &readAt)
+{
+    const qint64 grain = stamp.modified.tv_nsec == 0 ? 2'000'000'000 : 20'000'000;
+    return nanoseconds(readAt) - nanoseconds(stamp.modified) >= grain;
+}
+
+struct Snapshot {
+    bool valid = false;
+    QString path;
+    FileStamp stamp;
+    QByteArray bytes;      // what the file held when stamp was taken
+    bool settled = false;  // no change can hide behind stamp any more
+    Keys keys;             // always the parse of bytes
+};
+
+Snapshot g_store;
+
+void forgetStore() { g_store = Snapshot(); }
+
+long readFailure(const QString &path, const QString &why)
+{
+    forgetStore();
+    return failWith(ErrorCantRead, QStringLiteral("Cannot read the registry store \"%1\": %2")
+                                       .arg(QDir::toNativeSeparators(path), why));
+}
+
+long corrupt(const QString &path, const QString &why)
+{
+    forgetStore();
+    return failWith(ErrorRegistryCorrupt, QStringLiteral("The registry store \"%1\" %2")
+                                              .arg(QDir::toNativeSeparators(path), why));
+}
+
 // The store as it is on disk now: another program may have changed it since
-// our last call, and the file is small.
-long load(Keys &keys)
+// our last call. *keys points into the snapshot; a caller that changes them
+// calls save() next, which writes them or forgets them.
+long load(Keys *&keys)
 {
     const QString path = storeFilePath();
-    const QFileInfo info(path);
-    keys.clear();
-    if (!info.exists())
+    const FileStamp seen = stampOfPath(path);
+    const bool samePath = g_store.valid && g_store.path == path;
+    if (!seen.exists) {
+        if (!samePath || g_store.stamp.exists) {
+            forgetStore();
+            g_store.valid = true;
+            g_store.path = path;
+            g_store.settled = true;
+        }
+        keys = &g_store.keys;
         return Success;
+    }
+    if (samePath && g_store.settled && sameFile(g_store.stamp, seen)) {
+        keys = &g_store.keys;
+        return Success;
+    }
     QFile file(path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly))
-        return failWith(ErrorCantRead, QStringLiteral("Cannot read the registry store \"%1\": %2")
-                                           .arg(QDir::toNativeSeparators(path), file.errorString()));
-    if (file.size() > MaxStoreBytes)
-        return failWith(ErrorRegistryCorrupt, QStringLiteral("The registry store \"%1\" is too large.")
-                                                  .arg(QDir::toNativeSeparators(path)));
+    if (seen.isDir || !file.open(QIODevice::ReadOnly))
+        return readFailure(path, file.errorString());
+    // The stamp of the bytes about to be read, taken before them: a change
+    // made after it shows in the next call's stat().
+    struct stat st;
+    if (::fstat(file.handle(), &st) != 0)
+        return readFailure(path, QString::fromLocal8Bit(std::strerror(errno)));
+    const FileStamp stamp = stampOf(st);
+    const timespec readAt = wallClock();
+    if (stamp.size > MaxStoreBytes)
+        return corrupt(path, QStringLiteral("is too large."));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return failWith(ErrorCantRead, QStringLiteral("Cannot read the registry store \"%1\": %2")
-                                           .arg(QDir::toNativeSeparators(path), file.errorString()));
-    if (!TextFile::isValidUtf8(bytes) || bytes.contains('\0'))
-        return failWith(ErrorRegistryCorrupt, QStringLiteral("The registry store \"%1\" is damaged: not a text file.")
-                                                  .arg(QDir::toNativeSeparators(path)));
-    QString why;
-    if (!parseStore(QString::fromUtf8(bytes), keys, why)) {
-        keys.clear();
-        return failWith(ErrorRegistryCorrupt, QStringLiteral("The registry store \"%1\" is damaged: %2.")
-                                                  .arg(QDir::toNativeSeparators(path), why));
+        return readFailure(path, file.errorString());
+    if (samePath && sameFile(g_store.stamp, stamp) && bytes == g_store.bytes) {
+        g_store.settled = settledAt(stamp, readAt);
+        keys = &g_store.keys;
+        return Success;
     }
+    if (!TextFile::isValidUtf8(bytes) || bytes.contains('\0'))
+        return corrupt(path, QStringLiteral("is damaged: not a text file."));
+    Keys parsed;
+    QString why;
+    if (!parseStore(QString::fromUtf8(bytes), parsed, why))
+        return corrupt(path, QStringLiteral("is damaged: %1.").arg(why));
+    g_store.valid = true;
+    g_store.path = path;
+    g_store.stamp = stamp;
+    g_store.bytes = bytes;
+    g_store.settled = settledAt(stamp, readAt);
+    g_store.keys = std::move(parsed);
+    keys = &g_store.keys;
     return Success;
 }
 
-long save(const Keys &keys)
+// Writes the snapshot's keys as they are now. Afterwards the snapshot holds
+// exactly what the file holds, read back from the bytes written (a text that
+// UTF-8 cannot carry comes back as the file has it), or nothing when the
+// write failed.
+long save()
 {
     const QString path = storeFilePath();
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        forgetStore();
         return failWith(ErrorCantWrite, QStringLiteral("Cannot create the folder of the registry store \"%1\".")
                                             .arg(QDir::toNativeSeparators(path)));
+    }
     QSaveFile file(path);
-    const QByteArray bytes = storeText(keys).toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    const QByteArray bytes = storeText(g_store.keys).toUtf8();
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    // The new file's stamp, taken while it is still ours alone: the rename
+    // keeps its inode, size and modification time.
+    struct stat st;
+    const bool stamped = written && file.flush() && ::fstat(file.handle(), &st) == 0;
+    const timespec writtenAt = wallClock();
+    if (!written || !file.commit()) {
+        forgetStore();
         return failWith(ErrorCantWrite, QStringLiteral("Cannot write the registry store \"%1\": %2")
                                             .arg(QDir::toNativeSeparators(path), file.errorString()));
+    }
+    Keys parsed;
+    QString why;
+    if (!stamped || !parseStore(QString::fromUtf8(bytes), parsed, why)) {
+        forgetStore();
+        return Success;
+    }
+    g_store.valid = true;
+    g_store.path = path;
+    g_store.stamp = stampOf(st);
+    g_store.bytes = bytes;
+    g_store.settled = settledAt(g_store.stamp, writtenAt);
+    g_store.keys = std::move(parsed);
     return Success;
+}
+
+// A value as the file gives it back: only the field its type stores, and a
+// text as UTF-8 carries it.
+Value storedForm(const Value &v)
+{
+    switch (v.type) {
+    case REG_SZ:
+    case REG_EXPAND_SZ: {
+        Value out;
+        out.type = v.type;
+        out.text = QString::fromUtf8(v.text.toUtf8());
+        return out;
+    }
+    case REG_DWORD:
+        return Value::dword(v.number);
+    default:
+        return Value::binary(v.bytes, v.type);
+    }
+}
+
+bool sameValue(const Value &a, const Value &b)
+{
+    return a.type == b.type && a.text == b.text && a.number == b.number && a.bytes == b.bytes;
 }
 
 bool storeWritable()
 {
     if (g_readOnly)
         return false;
-    const QFileInfo info(storeFilePath());
+    // Asked before most calls: one access() answers for a store that exists.
+    const QString path = storeFilePath();
+    if (::access(QFile::encodeName(path).constData(), W_OK) == 0)
+        return true;
+    const QFileInfo info(path);
     if (info.exists())
         return info.isWritable();
     // A store not yet made can be made where its folder is, or could be, written.
@@ -401,6 +578,7 @@ long resolve(Handle key, OpenKey &out)
 {
     if (isHive(key)) {
         out.path = QStringList{QString::fromLatin1(HiveNames[key - HKEY_CLASSES_ROOT])};
+        out.id = folded(out.path);
         out.access = KEY_ALL_ACCESS | KEY_READ | KEY_WRITE;
         return Success;
     }
@@ -426,11 +604,11 @@ long splitSubKey(const QString &subKey, QStringList &names)
     return Success;
 }
 
-Handle newHandle(const QStringList &path, std::uint32_t access)
+Handle newHandle(const QStringList &path, const QString &id, std::uint32_t access)
 {
     Handle h = g_nextHandle;
     g_nextHandle += 4;
-    g_handles[h] = OpenKey{path, access};
+    g_handles[h] = OpenKey{path, id, access};
     return h;
 }
 
@@ -454,19 +632,20 @@ long openKey(Handle key, const QString &subKey, std::uint32_t access, Handle *re
     QStringList names;
     if (long rc = splitSubKey(subKey, names))
         return rc;
-    Keys keys;
+    Keys *keys = nullptr;
     if (long rc = load(keys))
         return rc;
     QStringList path = parent.path + names;
-    const auto it = keys.find(folded(path));
+    const QString id = folded(path);
+    const auto it = keys->find(id);
     if (path.size() > 1) {
-        if (it == keys.end())
+        if (it == keys->end())
             return ErrorFileNotFound;
         path = it->second.path;
     }
     if ((access & WriteRights) && !storeWritable())
         return failWith(ErrorAccessDenied, QStringLiteral("The registry store may only be read."));
-    *result = newHandle(path, access);
+    *result = newHandle(path, id, access);
     return Success;
 }
 
@@ -482,17 +661,18 @@ long createKey(Handle key, const QString &subKey, std::uint32_t access, Handle *
     QStringList names;
     if (long rc = splitSubKey(subKey, names))
         return rc;
-    Keys keys;
+    Keys *keys = nullptr;
     if (long rc = load(keys))
         return rc;
     const QStringList path = parent.path + names;
-    if (parent.path.size() > 1 && keys.count(folded(parent.path)) == 0)
+    if (parent.path.size() > 1 && keys->count(parent.id) == 0)
         return ErrorKeyDeleted;
-    const auto it = keys.find(folded(path));
-    if (path.size() == 1 || it != keys.end()) {
+    const QString id = folded(path);
+    const auto it = keys->find(id);
+    if (path.size() == 1 || it != keys->end()) {
         if ((access & WriteRights) && !storeWritable())
             return failWith(ErrorAccessDenied, QStringLiteral("The registry store may only be read."));
-        *result = newHandle(path.size() == 1 ? path : it->second.path, access);
+        *result = newHandle(path.size() == 1 ? path : it->second.path, id, access);
         return Success;
     }
     if (!(parent.access & KEY_CREATE_SUB_KEY) || !storeWritable())
@@ -500,16 +680,16 @@ long createKey(Handle key, const QString &subKey, std::uint32_t access, Handle *
     QStringList stored;
     for (qsizetype k = 1; k <= path.size(); ++k) {
         const QStringList part = path.mid(0, k);
-        KeyData &d = keys[folded(part)];
+        KeyData &d = (*keys)[folded(part)];
         if (d.path.isEmpty())
             d.path = stored + QStringList{part.back()};
         stored = d.path;
     }
-    if (long rc = save(keys))
+    if (long rc = save())
         return rc;
     if (created)
         *created = true;
-    *result = newHandle(stored, access);
+    *result = newHandle(stored, id, access);
     return Success;
 }
 
@@ -527,20 +707,26 @@ long setValue(Handle key, const QString &name, const Value &value)
         return rc;
     if (!(open.access & KEY_SET_VALUE) || !storeWritable())
         return failWith(ErrorAccessDenied, QStringLiteral("The key may not be written."));
-    Keys keys;
+    Keys *keys = nullptr;
     if (long rc = load(keys))
         return rc;
-    KeyData &data = keys[folded(open.path)];
-    if (data.path.isEmpty()) {
+    auto it = keys->find(open.id);
+    if (it == keys->end()) {
         if (open.path.size() > 1)
             return ErrorKeyDeleted;
-        data.path = open.path;   // a hive's own values
+        it = keys->emplace(open.id, KeyData{open.path, {}}).first;   // a hive's own values
     }
-    if (NamedValue *v = data.find(name))
-        v->value = value;
-    else
-        data.values.push_back({name, value});
-    return save(keys);
+    const Value stored = storedForm(value);
+    if (NamedValue *v = it->second.find(name)) {
+        // The settings are written again at every start; the file stays as
+        // it is when nothing in it would change.
+        if (sameValue(v->value, stored))
+            return Success;
+        v->value = stored;
+    } else {
+        it->second.values.push_back({name, stored});
+    }
+    return save();
 }
 
 namespace {
@@ -552,11 +738,11 @@ long findValue(Handle key, const QString &name, Value &out)
         return rc;
     if (!(open.access & KEY_QUERY_VALUE))
         return ErrorAccessDenied;
-    Keys keys;
+    Keys *keys = nullptr;
     if (long rc = load(keys))
         return rc;
-    const auto it = keys.find(folded(open.path));
-    if (it == keys.end())
+    const auto it = keys->find(open.id);
+    if (it == keys->end())
         return open.path.size() > 1 ? ErrorKeyDeleted : ErrorFileNotFound;
     const NamedValue *v = it->second.find(name);
     if (!v)
@@ -609,17 +795,17 @@ long deleteValue(Handle key, const QString &name)
         return rc;
     if (!(open.access & KEY_SET_VALUE) || !storeWritable())
         return failWith(ErrorAccessDenied, QStringLiteral("The key may not be written."));
-    Keys keys;
+    Keys *keys = nullptr;
     if (long rc = load(keys))
         return rc;
-    const auto it = keys.find(folded(open.path));
-    if (it == keys.end())
+    const auto it = keys->find(open.id);
+    if (it == keys->end())
         return open.path.size() > 1 ? ErrorKeyDeleted : ErrorFileNotFound;
     auto &values = it->second.values;
     for (auto v = values.begin(); v != values.end(); ++v) {
         if (v->name.compare(name, Qt::CaseInsensitive) == 0) {
             values.erase(v);
-            return save(keys);
+            return save();
         }
     }
     return ErrorFileNotFound;
@@ -637,19 +823,19 @@ long deleteKey(Handle key, const QString &subKey)
         return ErrorInvalidParameter;
     if (!storeWritable())
         return failWith(ErrorAccessDenied, QStringLiteral("The registry store may only be read."));
-    Keys keys;
+    Keys *keys = nullptr;
     if (long rc = load(keys))
         return rc;
     const QString id = folded(parent.path + names);
-    const auto it = keys.find(id);
-    if (it == keys.end())
+    const auto it = keys->find(id);
+    if (it == keys->end())
         return ErrorFileNotFound;
     const QString below = id + u'\\';
-    const auto next = keys.lower_bound(below);
-    if (next != keys.end() && next->first.startsWith(below))
+    const auto next = keys->lower_bound(below);
+    if (next != keys->end() && next->first.startsWith(below))
         return failWith(ErrorAccessDenied, QStringLiteral("The key has sub-keys."));
-    keys.erase(it);
-    return save(keys);
+    keys->erase(it);
+    return save();
 }
 
 QString escapeKeyName(const QString &name)
@@ -706,6 +892,7 @@ void resetForTests()
     g_nextHandle = 0x100;
     g_readOnly = false;
     g_lastError.clear();
+    forgetStore();
 }
 
 } // namespace platform::RegistryStore

@@ -5,8 +5,11 @@
 // names compare without regard to case and keep the case they were created with.
 //
 // Every call returns the platform's result code: Success (0) or one of the
-// error codes below; none throws. The file is read again when another program
-// has changed it, and every change writes the whole file through QSaveFile.
+// error codes below; none throws. The parsed file is kept in memory and read
+// again when its inode, size or modification time shows that another program
+// has changed it. Every change writes the whole file through QSaveFile; setting
+// a value to what it already holds, or creating a key that exists, writes
+// nothing.
 // A store file that does not parse is reported (RegistryCorrupt) and never
 // overwritten; lastErrorText() then names the file and the line.
 //

@@ -15,6 +15,10 @@
 // A complementary layout is a JSON file in printing/layouts/ plus one
 // Definitie_Pagini_Restul: its query, bindings, visibility prefixes and the
 // steps of its own, which Ruleaza_Pagini_Restul runs in the frame's order.
+// Adding layout N: the file layouts/Rep_DVV_pag_restul_Mod_N.json and its line
+// in Layouts.qrc; Pagini_Restul_Mod_N.cpp with Tipareste_Pagini_Restul_Mod_N
+// (declared below), which fills a definition and hands it to the frame; and
+// its line in the table of Procedura_Pagini_Restul.
 #include "platform/DataReport.h"
 #include "platform/Recordset.h"
 

@@ -20,7 +20,14 @@ int procentIntreg(double percent)
 {
     if (std::isnan(percent))
         return 0;
-    return int(std::clamp(platform::roundHalfEven(percent), 0.0, 100.0));
+    // Binary rounding agrees with the bar's own except right at a half, where
+    // the bar decides on the decimal form; a step per line makes the
+    // difference worth having.
+    const double whole = std::nearbyint(percent);
+    const double rounded = std::fabs(std::fabs(percent - std::trunc(percent)) - 0.5) < 1e-9
+                               ? platform::roundHalfEven(percent)
+                               : whole;
+    return int(std::clamp(rounded, 0.0, 100.0));
 }
 
 } // namespace
@@ -35,6 +42,8 @@ Frm_bara_progres::Frm_bara_progres() : platform::Form(QStringLiteral("Frm_bara_p
 
     titlu_ = platform::named(new QLabel(QStringLiteral("Label1"), client()), "Bara_Titlu");
     platform::Screen::setGeometryTwips(titlu_, 120, 120, 8175, 255);
+    // The step texts are shown as they are, never read as markup.
+    titlu_->setTextFormat(Qt::PlainText);
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSizeF(8.25);
     font.setBold(true);
@@ -71,7 +80,6 @@ Frm_bara_progres *Frm_bara_progres::Arata()
 {
     Frm_bara_progres *w = platform::Forms::get<Frm_bara_progres>();
     const bool shown = w->isVisible();
-    w->setUpdatesEnabled(g_repaint);
     if (!shown)
         centreaza(w);
     w->showModeless();
@@ -92,6 +100,8 @@ void Frm_bara_progres::Inchide()
 
 void Frm_bara_progres::Pas(const QString &text, double percent)
 {
+    if (!g_repaint)
+        return;
     // The bar repaints itself whenever its percentage is set, and a repaint
     // paints every part of the window still waiting for one. The bar goes
     // first so the label's new text is painted once, by its own refresh.
@@ -103,8 +113,7 @@ void Frm_bara_progres::Pas(const QString &text, double percent)
         procentAratat_ = whole;
     }
     titlu_->setText(text);
-    if (g_repaint)
-        titlu_->repaint();
+    titlu_->repaint();
 }
 
 void Frm_bara_progres::setRepaintForBenchmark(bool repaint) { g_repaint = repaint; }

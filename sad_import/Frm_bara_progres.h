@@ -33,8 +33,9 @@ public:
     QLabel *Bara_Titlu() const { return titlu_; }
     PelorinLib::Pelorin *Bara_Progres() const { return bara_; }
 
-    // For the benchmark only: with false, the steps still set the text and the
-    // percentage but nothing is repainted synchronously.
+    // For the benchmark only: with false, the window is shown but the steps
+    // leave it as it is (no text, no percentage, no repaint), so that the
+    // import is measured without its display.
     static void setRepaintForBenchmark(bool repaint);
 
 protected:

@@ -48,21 +48,95 @@ constexpr int Lungime_Descriere = 255;
 // The box-22 line has always been read into eleven places.
 constexpr int Cuvinte_Caseta_22 = 11;
 
-// Lower-case copy with one character for each character of the text, so that
-// a position found in the copy is the same position in the text.
-QString pliaza(QStringView text)
+// Writes the lower-case form of `text` to `out`, one character for each
+// character, so that a position found in the folded text is the same position
+// in the text.
+void pliaza(QStringView text, QChar *out)
 {
-    QString out(text.size(), Qt::Uninitialized);
-    QChar *o = out.data();
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         if (u < 0x80)
-            *o++ = QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
+            *out++ = QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
         else
-            *o++ = c.toCaseFolded();
+            *out++ = c.toCaseFolded();
     }
+}
+
+QString pliaza(QStringView text)
+{
+    QString out(text.size(), Qt::Uninitialized);
+    pliaza(text, out.data());
     return out;
 }
+
+// A search for one fixed text, run on every line of the file: a scan for the
+// text's rarest character (which Qt does a block of characters at a time),
+// then a compare of the whole text around it. Digits, blanks and the common
+// letters occur on nearly every SAD line; a capital or a "z" rarely does.
+class Cautare {
+public:
+    explicit Cautare(const QString &text) : text_(text)
+    {
+        static const QString frequent = QStringLiteral("aeirtnsoluc 0123456789.,dmpgbvfhjkwyxzq/");
+        qsizetype best = -1;
+        for (qsizetype i = 0; i < text_.size(); ++i) {
+            const qsizetype rank = frequent.indexOf(text_.at(i));
+            const qsizetype rarity = rank < 0 ? frequent.size() : rank;
+            if (rarity > best) {
+                best = rarity;
+                anchor_ = i;
+            }
+        }
+    }
+    qsizetype in(QStringView hay) const
+    {
+        const qsizetype n = text_.size();
+        if (n == 0)
+            return 0;
+        const QChar c = text_.at(anchor_);
+        for (qsizetype at = hay.indexOf(c, anchor_); at >= 0; at = hay.indexOf(c, at + 1)) {
+            const qsizetype start = at - anchor_;
+            if (start + n > hay.size())
+                break;
+            if (hay.sliced(start, n) == QStringView(text_))
+                return start;
+        }
+        return -1;
+    }
+    bool inside(QStringView hay) const { return in(hay) >= 0; }
+    qsizetype size() const { return text_.size(); }
+
+private:
+    QString text_;
+    qsizetype anchor_ = 0;
+};
+
+// A step text: the fixed words and a number, built in one buffer that is
+// reused from step to step (there is a step for every line of the file).
+class Text_Pas {
+public:
+    explicit Text_Pas(const QString &prefix) : prefix_(prefix.size()), text_(prefix) {}
+    const QString &cu(long long number)
+    {
+        text_.truncate(prefix_);
+        char digits[24];
+        char *end = digits + sizeof digits, *p = end;
+        const bool negative = number < 0;
+        unsigned long long u = negative ? 0ull - static_cast<unsigned long long>(number) : number;
+        do {
+            *--p = char('0' + u % 10);
+            u /= 10;
+        } while (u);
+        if (negative)
+            *--p = '-';
+        text_.append(QLatin1StringView(p, end - p));
+        return text_;
+    }
+
+private:
+    qsizetype prefix_;
+    QString text_;
+};
 
 bool blanc(QChar c) { return c == u' ' || c == u'\t'; }
 
@@ -98,9 +172,8 @@ double numar(const QString &text, const QString &ceEste, int linieFisier)
     if (!n || !std::isfinite(*n))
         esec(Cod_Eroare::Tip_Nepotrivit,
              QStringLiteral("Type mismatch: %1 (line %2 of the file) is %3, which is not a number.")
-                 .arg(ceEste)
-                 .arg(linieFisier)
-                 .arg(text.isEmpty() ? QStringLiteral("empty") : citat(text)));
+                 .arg(ceEste, QString::number(linieFisier),
+                      text.isEmpty() ? QStringLiteral("empty") : citat(text)));
     return *n;
 }
 
@@ -120,8 +193,8 @@ QString cutDescriere(const QString &text)
 struct Rand_Pozitie {
     long long cheie = 0;
     int nrField = 0;
-    std::optional<QString> inceput;   // folded; nullopt: a marker without value, never found
-    std::optional<QString> sfarsit;
+    std::optional<Cautare> inceput;   // folded; nullopt: a marker without value, never found
+    std::optional<Cautare> sfarsit;
     QString camp;
     Variant id;
     int liniaInceput = 0;
@@ -145,11 +218,11 @@ struct Valori_Citite {
     std::vector<Articol> articole;
 };
 
-std::optional<QString> marker(const Variant &v)
+std::optional<Cautare> marker(const Variant &v)
 {
     if (v.isNull() || v.isEmpty())
         return std::nullopt;
-    return pliaza(v.text());
+    return Cautare(pliaza(v.text()));
 }
 
 std::vector<Rand_Pozitie> citestePozitii(platform::Connection &db)
@@ -176,24 +249,34 @@ std::vector<Rand_Pozitie> citestePozitii(platform::Connection &db)
     return randuri;
 }
 
-// One data line as the steps of the pass see it.
+// One data line as the steps of the pass see it: its two columns, and one
+// folded copy of the line text (Coloana1 followed by Coloana2) that the
+// searches without regard to case run on.
 struct Linie_Curenta {
-    const Variant *v1 = nullptr;
-    const Variant *v2 = nullptr;
     bool are1 = false, are2 = false;
-    QString c1, c2;   // texts ("" without value)
-    QString f1, f2;   // folded
+    QString c1, c2;    // texts ("" without value)
+    QString pliat;     // folded c1 + c2
+    QStringView f1, f2;
 
     void incarca(const std::vector<Variant> &row)
     {
-        v1 = &row[0];
-        v2 = &row[1];
-        are1 = v1->isText() && !v1->text().isEmpty();
-        are2 = v2->isText() && !v2->text().isEmpty();
-        c1 = are1 ? v1->text() : QString();
-        c2 = are2 ? v2->text() : QString();
-        f1 = are1 ? pliaza(c1) : QString();
-        f2 = are2 ? pliaza(c2) : QString();
+        are1 = row[0].isText() && !row[0].text().isEmpty();
+        are2 = row[1].isText() && !row[1].text().isEmpty();
+        c1 = are1 ? row[0].text() : QString();
+        c2 = are2 ? row[1].text() : QString();
+        pliat.resize(c1.size() + c2.size());
+        pliaza(c1, pliat.data());
+        pliaza(c2, pliat.data() + c1.size());
+        f1 = QStringView(pliat).first(c1.size());
+        f2 = QStringView(pliat).sliced(c1.size());
+    }
+    // The line text from a position found in the folded text, at most
+    // `length` characters of it, trimmed.
+    QString textDupa(qsizetype position, qsizetype length = -1) const
+    {
+        const QString text = c1 + c2;
+        return taie(QStringView(text).sliced(position).first(
+            length < 0 ? text.size() - position : qMin(length, text.size() - position)));
     }
 };
 
@@ -207,16 +290,16 @@ void codDupaNr(const QString &coloana, QString &cod)
 Valori_Citite primaTrecere(const std::vector<std::vector<Variant>> &rows, std::vector<Rand_Pozitie> &pozitii,
                            const Setari_Import &setari, Progres *progres)
 {
-    static const QString kN380 = QStringLiteral("n380");
-    static const QString kN325 = QStringLiteral("n325");
-    static const QString kCaseta14 = QStringLiteral("14 Declarant / Reprezentan");
-    static const QString kCaseta8 = QStringLiteral("8 Destinatar");
-    static const QString kCaseta22 = QStringLiteral("22 moneda si valoarea total factura");
-    static const QString kCodTDest = QStringLiteral("cod t.dest");
-    static const QString kDescriere = QStringLiteral("descriere");
-    static const QString kValoareStatistica = QStringLiteral("valoare statistica");
-    static const QString kPretArticol = QStringLiteral("pret articol");
-    static const QString kPasCitire = QStringLiteral("Se citesc datele .......... ");
+    static const Cautare kN380(QStringLiteral("n380"));
+    static const Cautare kN325(QStringLiteral("n325"));
+    static const Cautare kCaseta14(QStringLiteral("14 Declarant / Reprezentan"));
+    static const Cautare kCaseta8(QStringLiteral("8 Destinatar"));
+    static const Cautare kCaseta22(QStringLiteral("22 moneda si valoarea total factura"));
+    static const Cautare kCodTDest(QStringLiteral("cod t.dest"));
+    static const Cautare kDescriere(QStringLiteral("descriere"));
+    static const Cautare kValoareStatistica(QStringLiteral("valoare statistica"));
+    static const Cautare kPretArticol(QStringLiteral("pret articol"));
+    Text_Pas pasCitire(QStringLiteral("Se citesc datele .......... "));
 
     Valori_Citite v;
     QString descriere;
@@ -232,29 +315,29 @@ Valori_Citite primaTrecere(const std::vector<std::vector<Variant>> &rows, std::v
             const bool are = r.nrField == 0 ? L.are1 : L.are2;
             if (!are)
                 continue;
-            const QString &c = r.nrField == 0 ? L.f1 : L.f2;
+            const QStringView c = r.nrField == 0 ? L.f1 : L.f2;
             // Each marker keeps the first line it stands on; the file's line
             // numbers count the header as line 1.
-            if (r.liniaInceput == 0 && r.inceput && c.contains(*r.inceput))
+            if (r.liniaInceput == 0 && r.inceput && r.inceput->inside(c))
                 r.liniaInceput = k + 1;
-            if (r.liniaSfarsit == 0 && r.sfarsit && c.contains(*r.sfarsit))
+            if (r.liniaSfarsit == 0 && r.sfarsit && r.sfarsit->inside(c))
                 r.liniaSfarsit = k + 1;
         }
 
         if (L.are2) {
-            qsizetype p = L.f2.indexOf(kN380);
+            qsizetype p = kN380.in(L.f2);
             if (p >= 0)
                 v.factura = taie(QStringView(L.c2).sliced(p + kN380.size()));
-            p = L.f2.indexOf(kN325);
+            p = kN325.in(L.f2);
             if (p >= 0)
                 v.factura = taie(QStringView(L.c2).sliced(p + kN325.size()));
         }
-        if (L.are1 && L.c1.contains(kCaseta14))
+        if (L.are1 && kCaseta14.inside(L.c1))
             codDupaNr(L.c1, v.reprezentantCF);
-        if (L.are1 && L.c1.contains(kCaseta8))
+        if (L.are1 && kCaseta8.inside(L.c1))
             codDupaNr(L.c1, v.codFiscal);
 
-        if (L.are2 && L.f2.contains(kCaseta22)) {
+        if (L.are2 && kCaseta22.inside(L.f2)) {
             const int linieTitlu = k + 1;
             do {
                 ++i;
@@ -263,7 +346,7 @@ Valori_Citite primaTrecere(const std::vector<std::vector<Variant>> &rows, std::v
                          QStringLiteral("Either BOF or EOF is True: the text ends after the heading of box 22 "
                                         "(line %1 of the file) before the line with the currency, the invoice "
                                         "total and the exchange rate.")
-                             .arg(linieTitlu));
+                             .arg(QString::number(linieTitlu)));
                 const Variant &c2 = rows[std::size_t(i)][1];
                 if (!Este_Gol(c2))
                     break;
@@ -280,9 +363,8 @@ Valori_Citite primaTrecere(const std::vector<std::vector<Variant>> &rows, std::v
                         esec(Cod_Eroare::Indice,
                              QStringLiteral("Subscript out of range: box 22 (line %1 of the file) holds more "
                                             "than %2 words: %3.")
-                                 .arg(k + 1)
-                                 .arg(Cuvinte_Caseta_22)
-                                 .arg(citat(L.c2)));
+                                 .arg(QString::number(k + 1), QString::number(Cuvinte_Caseta_22),
+                                      citat(L.c2)));
                     v.caseta22.push_back(rescrieSeparator(pieces.at(j), setari.Separator_Zecimal_Diferit));
                 }
                 v.linieCaseta22 = k + 1;
@@ -293,22 +375,20 @@ Valori_Citite primaTrecere(const std::vector<std::vector<Variant>> &rows, std::v
             }
         }
 
-        const QString text = L.c1 + L.c2;
-        const QString pliat = L.f1 + L.f2;
-        if (pliat.contains(kCodTDest)) {
-            const qsizetype p = pliat.indexOf(kDescriere);
+        if (kCodTDest.inside(L.pliat)) {
+            const qsizetype p = kDescriere.in(L.pliat);
             if (p >= 0)
-                descriere = taie(QStringView(text).sliced(p + kDescriere.size()));
+                descriere = L.textDupa(p + kDescriere.size());
         }
-        const qsizetype pPret = pliat.indexOf(kPretArticol);
-        if (pPret >= 0 && pliat.contains(kValoareStatistica)) {
+        const qsizetype pPret = kPretArticol.in(L.pliat);
+        if (pPret >= 0 && kValoareStatistica.inside(L.pliat)) {
             Articol a;
-            const qsizetype pValoare = L.f1.indexOf(kValoareStatistica);
+            const qsizetype pValoare = kValoareStatistica.in(L.f1);
             // The value stands in the left-hand column; a heading that only the
             // right-hand column holds leaves it empty, and it fails as no number.
             if (pValoare >= 0)
                 a.valoare = taie(QStringView(L.c1).sliced(pValoare + kValoareStatistica.size()).left(Latime_Valoare));
-            a.pret = taie(QStringView(text).sliced(pPret + kPretArticol.size()).left(Latime_Valoare));
+            a.pret = L.textDupa(pPret + kPretArticol.size(), Latime_Valoare);
             a.valoare = rescrieSeparator(a.valoare, setari.Separator_Zecimal_Diferit);
             a.pret = rescrieSeparator(a.pret, setari.Separator_Zecimal_Diferit);
             a.descriere = descriere;
@@ -317,7 +397,7 @@ Valori_Citite primaTrecere(const std::vector<std::vector<Variant>> &rows, std::v
         }
 
         if (progres)
-            progres->Pas(kPasCitire + QString::number(k), k * 50.0 / n);
+            progres->Pas(pasCitire.cu(k), k * 50.0 / n);
     }
     return v;
 }
@@ -529,9 +609,8 @@ Rezultat_Import importa(platform::Connection &db, const QByteArray &continut, co
     if (continut.size() > Marime_Maxima_SAD)
         esec(Cod_Eroare::Memorie, QStringLiteral("Out of memory: %1 holds %2 bytes, more than the %3 MB a SAD "
                                                  "saved as text can have.")
-                                      .arg(numeFisier)
-                                      .arg(continut.size())
-                                      .arg(Marime_Maxima_SAD / (1024 * 1024)));
+                                      .arg(numeFisier, QString::number(continut.size()),
+                                           QString::number(Marime_Maxima_SAD / (1024 * 1024))));
     // A text saved from the PDF reader never holds NUL bytes; a file that does
     // is the PDF itself or some other document, and reading it as text would
     // only put its noise into the DVV.
@@ -597,12 +676,12 @@ Rezultat_Import importa(platform::Connection &db, const QByteArray &continut, co
     }
     insPag1.reset();
 
-    static const QString kPasArticol = QStringLiteral("Retin valorile pt articolul.......... ");
+    Text_Pas pasArticol(QStringLiteral("Retin valorile pt articolul.......... "));
     const int n = int(articole.size());
     QString articol;
     for (int i = 1; i <= n; ++i) {
         if (progres)
-            progres->Pas(kPasArticol + QString::number(i), i * 100.0 / n);
+            progres->Pas(pasArticol.cu(i), i * 100.0 / n);
         const int slot = (i - 1) % 3;   // 0, 1, 2
         if (slot == 0) {
             insArt.reset();
@@ -662,9 +741,8 @@ std::variant<QByteArray, Eroare_Import> Citeste_Fisier_SAD(const QString &cale)
         return Eroare_Import{Cod_Eroare::Memorie,
                              QStringLiteral("Out of memory: %1 holds %2 bytes, more than the %3 MB a SAD saved "
                                             "as text can have.")
-                                 .arg(shown)
-                                 .arg(info.size())
-                                 .arg(Marime_Maxima_SAD / (1024 * 1024))};
+                                 .arg(shown, QString::number(info.size()),
+                                      QString::number(Marime_Maxima_SAD / (1024 * 1024)))};
     QFile file(cale);
     if (!file.open(QIODevice::ReadOnly))
         return Eroare_Import{file.exists() ? Cod_Eroare::Acces_Fisier : Cod_Eroare::Fisier_Negasit,

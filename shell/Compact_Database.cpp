@@ -1,7 +1,19 @@
 #include "shell/Compact_Database.h"
 
 #include "platform/Database.h"
+#include "platform/Dialogs.h"
+#include "platform/NumberFormat.h"
+#include "platform/ProgramFolder.h"
+#include "shell/Eroare.h"
+#include "shell/Globale.h"
 #include "shell/Setari_Conexiune.h"
+#include "shell/Verifica_Exista_Fisier.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <limits>
 
 using platform::Variant;
 
@@ -24,4 +36,139 @@ void Scrie_Setare(const QString &name, const Variant &value)
     }
     transaction.commit();
     connection.close();
+}
+
+// ------------------------------------------------------------ compaction
+
+namespace {
+
+std::optional<long long> g_replaceLimit;
+
+// Puts the compacted copy in place of the database. The bytes go to a new file
+// beside the database, which a rename then puts over it: whatever fails on the
+// way (a full disk, a read-only folder or file), the database is still the old
+// file, whole. The copy itself stays in the work folder.
+bool Inlocuieste_Cu_Copia(const QString &copy, const QString &database)
+{
+    QFile source(copy);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile target(database);
+    if (!target.open(QIODevice::WriteOnly))
+        return false;
+    long long written = 0;
+    while (!source.atEnd()) {
+        QByteArray chunk = source.read(1 << 16);
+        if (chunk.isEmpty()) {
+            target.cancelWriting();
+            return false;
+        }
+        if (g_replaceLimit && written + chunk.size() > *g_replaceLimit) {
+            chunk.truncate(static_cast<qsizetype>(*g_replaceLimit - written));
+            target.write(chunk);
+            target.cancelWriting();
+            return false;
+        }
+        if (target.write(chunk) != chunk.size()) {
+            target.cancelWriting();
+            return false;
+        }
+        written += chunk.size();
+    }
+    if (written != source.size()) {
+        target.cancelWriting();
+        return false;
+    }
+    return target.commit();
+}
+
+} // namespace
+
+namespace Compact_Database {
+void setReplaceLimitForTests(std::optional<long long> bytes) { g_replaceLimit = bytes; }
+} // namespace Compact_Database
+
+std::int32_t Marime_Fisier_KB(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        throw Eroare::fisierNegasit(path);
+    // Through the two-decimal text and back, as the size has always been
+    // taken: 400.996 KB is written 401.00 and counts as 401, 400.50 goes to the
+    // even 400.
+    const QString text = platform::format(Variant(static_cast<double>(info.size()) / 1024.0), QStringLiteral("0.00"));
+    const std::optional<double> kb = platform::regionalNumber(text);
+    if (!kb)
+        throw Eroare::nepotrivireTip();
+    const double rounded = platform::roundHalfEven(*kb, 0);
+    if (rounded > std::numeric_limits<std::int32_t>::max() || rounded < std::numeric_limits<std::int32_t>::min())
+        throw Eroare::depasire();
+    return static_cast<std::int32_t>(rounded);
+}
+
+bool Compacteaza_Baza(const QString &source, const QString &target)
+{
+    try {
+        Conexiune_Principala.close();
+    } catch (...) {
+    }
+    try {
+        Conexiune_Cautare.close();
+    } catch (...) {
+    }
+    try {
+        platform::Connection connection;
+        connection.open(source, platform::Connection::Mode::ReadWrite);
+        // The whole file for us while it is copied: a program that still holds
+        // it open in a transaction makes the compaction fail instead of having
+        // its work replaced under it.
+        connection.execute(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+        connection.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+        connection.execute(QStringLiteral("COMMIT"));
+        // VACUUM INTO refuses a target that exists already, as the compaction
+        // always has.
+        connection.execute(QStringLiteral("VACUUM INTO ?"), {Variant(target)});
+        connection.close();
+
+        // Only a copy that reads back whole may take the database's place.
+        platform::Connection check;
+        check.open(target, platform::Connection::Mode::ReadOnly);
+        const Variant result = check.scalar(QStringLiteral("PRAGMA integrity_check"));
+        check.close();
+        return result.isText() && result.text() == QStringLiteral("ok");
+    } catch (...) {
+        return false;
+    }
+}
+
+void Compacteaza_Pe_Loc(const QString &path)
+{
+    try {
+        if (!Exista_Fisier(path))
+            return;
+    } catch (...) {
+    }
+    try {
+        platform::Dialogs::msgBox(QStringLiteral("Se va compacta baza de date: ") + QStringLiteral("\r\n")
+                                      + platform::displayPath(path) + QStringLiteral("\r\n")
+                                      + QStringLiteral("Astepati va rog ....."),
+                                  platform::MsgButtons::Ok, platform::MsgIcon::Information);
+    } catch (...) {
+    }
+    QString workCopy;
+    try {
+        const QFileInfo info(path);
+        workCopy = info.absolutePath() + QStringLiteral("/CompactDB/") + info.fileName();
+    } catch (...) {
+    }
+    try {
+        if (Exista_Fisier(workCopy))
+            QFile::remove(workCopy);
+    } catch (...) {
+    }
+    try {
+        if (Compacteaza_Baza(path, workCopy))
+            Inlocuieste_Cu_Copia(workCopy, path);
+    } catch (...) {
+    }
 }

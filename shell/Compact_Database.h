@@ -10,3 +10,32 @@
 // exactly as given when none matches. Throws platform::DbError when the
 // settings database is missing, read-only, damaged or locked.
 void Scrie_Setare(const QString &name, const platform::Variant &value);
+
+#include <cstdint>
+#include <optional>
+
+// ---- Compaction of the DVV database on exit --------------------------------
+
+// The file's size in KB: bytes / 1024 written with two decimals in the user's
+// format, read back and rounded half to even (410,112 bytes give 400, 411,136
+// give 402). Throws Eroare 53 when the file is missing.
+std::int32_t Marime_Fisier_KB(const QString &path);
+
+// Compacts the database at path in place, through a compacted copy in the
+// CompactDB folder beside it: after "Se va compacta baza de date: ..." the copy
+// is made, checked, and put in place of the database by a rename, so the
+// database is either the old file or the whole compacted one, never a part.
+// A missing file does nothing; any failure leaves the database as it was.
+// Never throws.
+void Compacteaza_Pe_Loc(const QString &path);
+
+// Closes Conexiune_Principala and Conexiune_Cautare, then compacts source into
+// a new file target (which must not exist yet) and checks the result; true only
+// when the whole copy is sound. Never throws.
+bool Compacteaza_Baza(const QString &source, const QString &target);
+
+namespace Compact_Database {
+// Tests: the copy that replaces the database stops after this many bytes, as
+// on a full disk (nullopt: no limit).
+void setReplaceLimitForTests(std::optional<long long> bytes);
+} // namespace Compact_Database

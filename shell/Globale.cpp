@@ -18,8 +18,8 @@ std::int16_t Declarant = 0;
 std::int32_t PSus = 0, PJos = 0, PStinga = 0, PDreapta = 0;
 std::int32_t CSus = 0, CJos = 0, CStinga = 0, CDreapta = 0;
 
-std::int16_t Inaltime_Ecran = 0;
-std::int16_t Latime_Ecran = 0;
+std::int32_t Inaltime_Ecran = 0;
+std::int32_t Latime_Ecran = 0;
 
 namespace Date_Furnizor {
 QString Nume;

@@ -42,9 +42,10 @@ extern std::int16_t Declarant;      // 14 or 8
 extern std::int32_t PSus, PJos, PStinga, PDreapta;   // first page
 extern std::int32_t CSus, CJos, CStinga, CDreapta;   // complementary pages
 
-// ---- The work area, measured by the splash (twips, 16-bit as it always was)
-extern std::int16_t Inaltime_Ecran;
-extern std::int16_t Latime_Ecran;
+// ---- The work area, measured by the splash (twips). 32-bit: a screen wider
+// than 2184 pixels is more than 32767 twips.
+extern std::int32_t Inaltime_Ecran;
+extern std::int32_t Latime_Ecran;
 
 // ---- The vendor contact record, read from the registry store at start-up --
 // Twelve texts named after their values under Software\Talvorin\EU.

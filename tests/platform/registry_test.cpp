@@ -6,6 +6,12 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <functional>
+
 namespace reg = platform::RegistryStore;
 using reg::Handle;
 
@@ -35,6 +41,22 @@ protected:
         QFile f(reg::storeFilePath());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
+    }
+    static struct stat storeStat()
+    {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(reg::storeFilePath()).constData(), &st), 0);
+        return st;
+    }
+    // The modification time a program leaves on the file, to the nanosecond.
+    static void setModified(const timespec &when, const QString &path = reg::storeFilePath())
+    {
+        const timespec times[2] = {{0, UTIME_OMIT}, when};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    }
+    static bool sameTime(const timespec &a, const timespec &b)
+    {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
     }
     // createKey + closeKey, as the program's helper does.
     static long create(const QString &path)
@@ -364,6 +386,130 @@ TEST_F(Registry, DeletingValuesAndKeys)
     EXPECT_EQ(reg::deleteKey(reg::HKEY_LOCAL_MACHINE, EU), reg::ErrorFileNotFound);
     EXPECT_EQ(reg::deleteKey(reg::HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Talvorin")), reg::Success);
     EXPECT_TRUE(exists(QStringLiteral("Software\\Talvorin EU")));
+}
+
+TEST_F(Registry, ASecondProgramsChangeIsSeenAfterAReadFromMemory)
+{
+    const timespec longAgo{1'600'000'000, 123'456'789};
+    const timespec later{1'600'000'001, 123'456'789};
+    // A time still to come: the stamp cannot be trusted yet, as in the tick of a write.
+    const timespec toCome{std::time(nullptr) + 3600, 5};
+    const auto inPlace = [](const char *text, timespec when) {
+        return [=] {
+            QByteArray edited = storeBytes();
+            edited.replace("vechi", text);
+            putStore(edited);
+            setModified(when);
+        };
+    };
+    struct Case {
+        const char *what;
+        timespec readAt;   // the stamp the file has at the first read
+        std::function<void()> change;
+        long rc;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"in place, another length, the time put back", longAgo, inPlace("nou", longAgo), reg::Success, "nou"},
+        {"in place, the same length, another time", longAgo, inPlace("altul", later), reg::Success, "altul"},
+        {"replaced, the same length and time", longAgo,
+         [&] {
+             const QString temp = reg::storeFilePath() + QStringLiteral(".new");
+             QByteArray edited = storeBytes();
+             edited.replace("vechi", "altul");
+             QFile f(temp);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(edited);
+             f.close();
+             setModified(longAgo, temp);
+             ASSERT_EQ(std::rename(QFile::encodeName(temp).constData(),
+                                   QFile::encodeName(reg::storeFilePath()).constData()), 0);
+         },
+         reg::Success, "altul"},
+        {"in place, the same length and time, within the tick", toCome, inPlace("altul", toCome), reg::Success,
+         "altul"},
+        {"damaged", longAgo, [] { putStore("[HKEY_LOCAL_MACHINE\\Software\n"); }, reg::ErrorRegistryCorrupt, ""},
+        {"deleted", longAgo, [] { ASSERT_TRUE(QFile::remove(reg::storeFilePath())); }, reg::ErrorFileNotFound, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        reg::resetForTests();
+        QFile::remove(reg::storeFilePath());
+        ASSERT_EQ(create(EU), reg::Success);
+        ASSERT_EQ(write(EU, QStringLiteral("Nume"), reg::Value::string(QStringLiteral("vechi"))), reg::Success);
+        setModified(c.readAt);
+        reg::Value v;
+        ASSERT_EQ(read(EU, QStringLiteral("Nume"), v), reg::Success);
+        ASSERT_EQ(v.text, "vechi");
+        ASSERT_EQ(read(EU, QStringLiteral("Nume"), v), reg::Success);   // now from memory
+
+        c.change();
+        const QByteArray changed = storeBytes();
+        v = reg::Value();
+        EXPECT_EQ(read(EU, QStringLiteral("Nume"), v), c.rc);
+        EXPECT_EQ(v.text, c.text);
+        if (c.rc == reg::Success)
+            continue;
+        // What is on disk now is what counts, also for a write.
+        EXPECT_EQ(write(EU, QStringLiteral("Nume"), reg::Value::string(QStringLiteral("vechi"))), c.rc);
+        EXPECT_EQ(storeBytes(), changed);
+    }
+}
+
+TEST_F(Registry, SettingWhatTheStoreHoldsLeavesTheFileAlone)
+{
+    ASSERT_EQ(create(EU), reg::Success);
+    ASSERT_EQ(write(EU, QStringLiteral("Nume"), reg::Value::string(QString::fromUtf8("Ştefan"))), reg::Success);
+    ASSERT_EQ(write(EU, QStringLiteral("Nr"), reg::Value::dword(5)), reg::Success);
+    ASSERT_EQ(write(EU, QStringLiteral("Blob"), reg::Value::binary(QByteArray("\x01\x02", 2))), reg::Success);
+
+    struct Case {
+        const char *what;
+        std::function<long()> action;
+        bool writes;
+    };
+    const Case cases[] = {
+        {"the same text", [] { return write(EU, QStringLiteral("Nume"), reg::Value::string(QString::fromUtf8("Ştefan"))); }, false},
+        {"the same text, the name in another case",
+         [] { return write(EU, QStringLiteral("NUME"), reg::Value::string(QString::fromUtf8("Ştefan"))); }, false},
+        {"the same number", [] { return write(EU, QStringLiteral("Nr"), reg::Value::dword(5)); }, false},
+        {"the same bytes", [] { return write(EU, QStringLiteral("Blob"), reg::Value::binary(QByteArray("\x01\x02", 2))); }, false},
+        {"an existing key", [] { return create(EU); }, false},
+        {"an existing key on the way", [] { return create(QStringLiteral("Software\\Talvorin")); }, false},
+        {"the text in another case", [] { return write(EU, QStringLiteral("Nume"), reg::Value::string(QString::fromUtf8("ştefan"))); }, true},
+        {"the same text as another type",
+         [] {
+             reg::Value v = reg::Value::string(QString::fromUtf8("ştefan"));
+             v.type = reg::REG_EXPAND_SZ;
+             return write(EU, QStringLiteral("Nume"), v);
+         },
+         true},
+        {"another number", [] { return write(EU, QStringLiteral("Nr"), reg::Value::dword(6)); }, true},
+        {"a new value", [] { return write(EU, QStringLiteral("Nou"), reg::Value::dword(5)); }, true},
+        {"a new key", [] { return create(EU + QStringLiteral("\\Nou")); }, true},
+    };
+    const timespec longAgo{1'000'000'000, 0};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        setModified(longAgo);
+        const struct stat before = storeStat();
+        const QByteArray bytes = storeBytes();
+        ASSERT_EQ(c.action(), reg::Success);
+        const struct stat after = storeStat();
+        if (c.writes) {
+            EXPECT_FALSE(sameTime(after.st_mtim, longAgo));
+            EXPECT_NE(storeBytes(), bytes);
+        } else {
+            EXPECT_TRUE(sameTime(after.st_mtim, longAgo));
+            EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
+            EXPECT_EQ(storeBytes(), bytes);
+        }
+    }
+    reg::resetForTests();
+    reg::Value v;
+    ASSERT_EQ(read(EU, QStringLiteral("Nume"), v), reg::Success);
+    EXPECT_EQ(v.type, reg::REG_EXPAND_SZ);
+    EXPECT_EQ(v.text, QString::fromUtf8("ştefan"));
 }
 
 } // namespace

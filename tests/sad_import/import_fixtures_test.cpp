@@ -296,3 +296,27 @@ TEST(ImportSchema, TheReaderIsGivenFourLinesEachEndedByCrLf)
               QStringLiteral("[sad 1.txt]\r\nFormat=FixedLength\r\nCol1=Coloana1 Text Width 90\r\n"
                              "Col2=Coloana2 Text Width 90\r\n"));
 }
+
+TEST_F(ImportTest, LineEndsByteOrderMarkAndCodePageDoNotChangeWhatIsRead)
+{
+    const QByteArray crlf = data(QStringLiteral("sad_4_articole.txt"));
+    ASSERT_EQ(importa(crlf, QStringLiteral("x.txt")).stare, Rezultat_Import::Stare::Scris);
+    auto content = [&] {
+        Dvv d = dump(db);
+        for (Row &r : d.pag1)
+            r.erase(QStringLiteral("id"));
+        for (Row &r : d.articole)
+            r.erase(QStringLiteral("id"));
+        return d;
+    };
+    const Dvv expected = content();
+    QByteArray lf = crlf, cr = crlf;
+    lf.replace("\r\n", "\n");
+    cr.replace("\r\n", "\r");
+    QByteArray mixed = crlf;
+    mixed.replace("GERMANIA\r\n", "GERMANIA\n").replace("BUCURESTI\r\n", "BUCURESTI\r");
+    for (const QByteArray &variant : {lf, cr, mixed, QByteArray("\xEF\xBB\xBF") + crlf}) {
+        ASSERT_EQ(importa(variant, QStringLiteral("x.txt")).stare, Rezultat_Import::Stare::Scris);
+        EXPECT_TRUE(content() == expected);
+    }
+}

@@ -141,6 +141,10 @@ TEST_F(ProgressWindow, TheBenchmarkSwitchLeavesThePaintingOut)
     w->Pas(QStringLiteral("Se citesc datele .......... 1"), 50);
     Frm_bara_progres::setRepaintForBenchmark(true);
     EXPECT_EQ(paints.label() + paints.bar(), 0);
-    EXPECT_EQ(w->Bara_Titlu()->text(), QStringLiteral("Se citesc datele .......... 1"));
-    EXPECT_EQ(w->Bara_Progres()->percent(), 50);
+    EXPECT_EQ(w->Bara_Titlu()->text(), QStringLiteral("Label1"));
+    EXPECT_EQ(w->Bara_Progres()->percent(), 0);
+    // Switched back, the next step shows as always.
+    w->Pas(QStringLiteral("Se citesc datele .......... 2"), 60);
+    EXPECT_EQ(w->Bara_Titlu()->text(), QStringLiteral("Se citesc datele .......... 2"));
+    EXPECT_EQ(w->Bara_Progres()->percent(), 60);
 }

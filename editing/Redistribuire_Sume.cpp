@@ -1,0 +1,212 @@
+#include "editing/Redistribuire_Sume.h"
+
+#include "platform/Recordset.h"
+#include "platform/Variant.h"
+#include "shell/Eroare.h"
+
+#include <QStringList>
+
+#include <cmath>
+#include <exception>
+#include <new>
+
+using platform::Variant;
+
+namespace Redistribuire_Sume {
+
+namespace {
+
+const std::array<Nume_Element, Numar_Elemente> &nume()
+{
+    static const std::array<Nume_Element, Numar_Elemente> n{{
+        {QStringLiteral("Incarc_Ext_Suma_Valuta_"), QStringLiteral("Incarc_Ext_Suma_Lei_"),
+         QStringLiteral("Incarc_Ext_Curs_"), QStringLiteral("Incarc_Ext_Rata_"), QStringLiteral("Incarc_Ext_Moneda_"),
+         QStringLiteral("Incarc_Ext_Suma_Valuta"), QStringLiteral("Incarc_Ext_Suma_Lei"),
+         QStringLiteral("Incarc_Ext_Curs"), QStringLiteral("Incarc_Ext_Moneda")},
+        {QStringLiteral("Asig_Suma_Valuta_"), QStringLiteral("Asig_Ext_Suma_Lei_"), QStringLiteral("Asig_Ext_Curs_"),
+         QStringLiteral("Asig_Ext_Rata_"), QStringLiteral("Asig_Ext_Moneda_"), QStringLiteral("Asig_Suma_Valuta"),
+         QStringLiteral("Asig_Ext_Suma_Lei"), QStringLiteral("Asig_Ext_Curs"), QStringLiteral("Asig_Ext_Moneda")},
+        {QStringLiteral("Alte_Cost_Suma_Valuta_"), QStringLiteral("Alte_Cost_Suma_Lei_"),
+         QStringLiteral("Alte_Cost_Curs_"), QStringLiteral("Alte_Cost_Rata_"), QStringLiteral("Alte_Cost_Moneda_"),
+         QStringLiteral("Alte_Cost_Suma_Valuta"), QStringLiteral("Alte_Cost_Suma_Lei"),
+         QStringLiteral("Alte_Cost_Curs"), QStringLiteral("Alte_Cost_Moneda")},
+        {QStringLiteral("Deduceri_Suma_Valuta_"), QStringLiteral("Deduceri_Suma_Lei_"),
+         QStringLiteral("Deduceri_Curs_"), QStringLiteral("Deduceri_Rata_"), QStringLiteral("Deduceri_Moneda_"),
+         QStringLiteral("Deduceri_Suma_Valuta"), QStringLiteral("Deduceri_Suma_Lei"),
+         QStringLiteral("Deduceri_Curs"), QStringLiteral("Deduceri_Moneda")},
+    }};
+    return n;
+}
+
+// A failure of the run, with the reason the user reads.
+struct Esec {
+    QString motiv;
+};
+
+double round2(double v) { return platform::roundHalfEven(v, 2); }
+
+// One UPDATE for the element, over every sheet at once. The shares come from
+// the invoice amounts in currency, for the lei amounts as well: the lei total
+// is split in the same proportions, never converted at the rate. Only the
+// column names are written into the text; T, A, L, C and the code are
+// parameters, so the statement reads the same under any decimal separator.
+QString instructiuneDistribuire(const Nume_Element &e)
+{
+    QStringList set;
+    for (int n = 1; n <= 3; ++n)
+        set << QStringLiteral("%1%2 = ROUND((Val_Fact_Suma_Valuta_%2 / ?1) * ?2, 2)").arg(e.suma_valuta).arg(n);
+    for (int n = 1; n <= 3; ++n)
+        set << QStringLiteral("%1%2 = ROUND((Val_Fact_Suma_Valuta_%2 / ?1) * ?3, 2)").arg(e.suma_lei).arg(n);
+    for (int n = 1; n <= 3; ++n)
+        set << QStringLiteral("%1%2 = ?4").arg(e.curs).arg(n);
+    for (int n = 1; n <= 3; ++n)
+        set << QStringLiteral("%1%2 = 1").arg(e.rata).arg(n);
+    for (int n = 1; n <= 3; ++n)
+        set << QStringLiteral("%1%2 = ?5").arg(e.moneda).arg(n);
+    return QStringLiteral("UPDATE Articole_3 SET ") + set.join(QStringLiteral(", "));
+}
+
+// A stored amount, 0 (or the default) when the column is empty.
+double numar(const platform::Recordset &rs, const QString &coloana, double implicit = 0.0)
+{
+    const Variant v = rs.field(coloana);
+    if (v.isNull() || v.isEmpty() || (v.isText() && v.text().isEmpty()))
+        return implicit;
+    if (const std::optional<double> d = v.toNumber())
+        return *d;
+    throw Esec{QStringLiteral("Coloana %1 nu contine un numar: \"%2\".").arg(coloana, v.text())};
+}
+
+QString unde(const platform::Recordset &rs, int k, int n)
+{
+    const QString articole = rs.field(QStringLiteral("articol")).text();
+    return articole.isEmpty() ? QStringLiteral("pagina %1, coloana %2").arg(k).arg(n)
+                              : QStringLiteral("pagina %1 (articolele %2), coloana %3").arg(k).arg(articole).arg(n);
+}
+
+// The rounding pass: each article's remainder against its statistical value
+// goes into the first of freight, insurance and other costs that it carries.
+// Deductions never take a remainder and the statistical value never changes.
+void rotunjeste(platform::Connection &db, Rezultat &rezultat, sad_import::Progres *progres)
+{
+    platform::Recordset rs = platform::Recordset::open(db, QStringLiteral("SELECT * FROM Articole_3"));
+    const int N = rs.recordCount();
+    rezultat.Foi = N;
+    int k = 0;
+    const auto &e = nume();
+    while (!rs.eof()) {
+        ++k;
+        for (int n = 1; n <= 3; ++n) {
+            const QString s = QString::number(n);
+            const double statistica = numar(rs, QStringLiteral("Valoare_Statistica_") + s);
+            if (!(statistica > 0))
+                continue;
+            // Added up in this order, as the sheets editor adds them.
+            const double d = statistica
+                - ((((numar(rs, QStringLiteral("Val_Fact_Suma_Lei_") + s) + numar(rs, e[0].suma_lei + s))
+                     + numar(rs, e[1].suma_lei + s))
+                    + numar(rs, e[2].suma_lei + s))
+                   - numar(rs, e[3].suma_lei + s));
+            if (round2(d) == 0)
+                continue;
+            const Nume_Element *ales = nullptr;
+            for (int i = 0; i < 3 && !ales; ++i)
+                if (numar(rs, e[std::size_t(i)].suma_lei + s) > 0)
+                    ales = &e[std::size_t(i)];
+            if (!ales)
+                continue;   // nothing to carry it: the remainder stays where it is
+
+            // The whole remainder goes in, so that the lei amounts add up to the
+            // statistical value. Amounts keep two decimals: d comes from
+            // two-decimal amounts, and without the rounding its binary noise
+            // (398 - 0.01 computed as 397.9899999999989) would be stored and shown.
+            const double lei = round2(numar(rs, ales->suma_lei + s) + d);
+            const double curs = numar(rs, ales->curs + s, 1.0);
+            const double rata = numar(rs, ales->rata + s, 1.0);
+            if (curs == 0)
+                throw Esec{QStringLiteral("Cursul %1%2 este 0 pe %3: suma in valuta nu se poate calcula.")
+                               .arg(ales->curs, s, unde(rs, k, n))};
+            // lei = amount x rate / unit, so amount = lei x unit / rate.
+            const double valuta = round2(lei * rata / curs);
+            if (!std::isfinite(lei) || !std::isfinite(valuta))
+                throw Esec{QStringLiteral("Suma %1%2 de pe %3 este prea mare.").arg(ales->suma_lei, s, unde(rs, k, n))};
+            rs.setField(ales->suma_lei + s, lei);
+            rs.setField(ales->suma_valuta + s, valuta);
+            rs.update();
+            ++rezultat.Resturi_Preluate;
+        }
+        if (progres)
+            progres->Pas(QStringLiteral("Se citesc datele .......... ") + QString::number(k),
+                         platform::roundHalfEven(double(k) * 100.0 / double(N)));
+        rs.moveNext();
+    }
+}
+
+Rezultat ruleaza(platform::Connection &db, const Date_Redistribuire &date, sad_import::Progres *progres)
+{
+    Rezultat rezultat;
+    if (progres)
+        progres->Pas(QStringLiteral("Se initializeaza ..."), 0);
+
+    platform::Transaction tranzactie(db);
+    for (int i = 0; i < Numar_Elemente; ++i) {
+        const Element element = Element(i);
+        if (!Se_Distribuie(date, element))
+            continue;
+        const Sume_Element &s = date[element];
+        db.execute(instructiuneDistribuire(Nume(element)),
+                   {Variant(*date.Total_Valuta), Variant(*s.Suma_Valuta), Variant(*s.Suma_Lei), Variant(*s.Curs),
+                    Variant(s.Moneda.toUpper())});
+        ++rezultat.Elemente_Distribuite;
+    }
+
+    if (progres)
+        progres->Pas(QStringLiteral("Se rotunjesc valorile ..."), 20);
+    rotunjeste(db, rezultat, progres);
+
+    tranzactie.commit();
+    rezultat.Reusit = true;
+    return rezultat;
+}
+
+} // namespace
+
+const Nume_Element &Nume(Element element) { return nume()[std::size_t(element)]; }
+
+bool Se_Distribuie(const Date_Redistribuire &date, Element element)
+{
+    const Sume_Element &s = date[element];
+    if (!s.Suma_Valuta || !(round2(*s.Suma_Valuta) > 0))
+        return false;
+    // Spreading by a zero total would divide by zero in every slot.
+    if (!date.Total_Valuta || *date.Total_Valuta == 0)
+        return false;
+    return s.Suma_Lei.has_value() && s.Curs.has_value();
+}
+
+Rezultat Redistribuie(platform::Connection &db, const Date_Redistribuire &date, sad_import::Progres *progres)
+{
+    // Every way out of a failed run goes through the transaction's rollback.
+    Rezultat esuat;
+    try {
+        return ruleaza(db, date, progres);
+    } catch (const Esec &e) {
+        esuat.Motiv = e.motiv;
+    } catch (const platform::DbError &e) {
+        esuat.Motiv = e.message();
+    } catch (const Eroare &e) {
+        esuat.Motiv = QStringLiteral("%1 %2").arg(e.numar()).arg(e.descriere());
+    } catch (const std::bad_alloc &) {
+        esuat.Motiv = QStringLiteral("Out of memory");
+    } catch (const std::exception &e) {
+        esuat.Motiv = QString::fromLocal8Bit(e.what());
+    }
+    return esuat;
+}
+
+QString Mesaj_Esec(const QString &motiv)
+{
+    return QStringLiteral("Redistribuirea nu a fost facuta: sumele DVV-ului au ramas cele de dinainte.\r\n") + motiv;
+}
+
+} // namespace Redistribuire_Sume
