@@ -1,3 +1,5 @@
+#include "controls/ControlDialogs.h"
+#include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "shell/Frm_Pornire.h"
 #include "shell/Pornire.h"
@@ -12,6 +14,16 @@ int main(int argc, char **argv)
     // The program ends when its main window unloads, not when the splash, the
     // last window for a moment, goes away.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // The controls' own messages ("Maxim", "Minim", ...) reach the user through
+    // the same dialogs as the program's, so they keep their exact text and title.
+    ControlDialogs::setMessageHook([](QWidget *, const QString &text, const QString &title,
+                                      ControlDialogs::Icon icon) {
+        platform::Dialogs::msgBox(text, platform::MsgButtons::Ok,
+                                  icon == ControlDialogs::Icon::Critical ? platform::MsgIcon::Critical
+                                                                         : platform::MsgIcon::None,
+                                  title);
+    });
 
     Pornire::Seteaza_Fereastra_Pornire(Incarca_Frm_Pornire);
     if (!Main())

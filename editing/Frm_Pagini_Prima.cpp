@@ -262,6 +262,7 @@ void Frm_Pagini_Prima::onLoad()
             fisier = rs_.field(QStringLiteral("fisier_sad"));
             cod = rs_.field(QStringLiteral("Cod_Fiscal"));
         } catch (const platform::DbError &) {
+            // A table without these columns gives a caption and a label without them.
         }
         setCaption(Titlu(fisier, true));
         Label2->setText(Eticheta_Cumparator(cod));
@@ -271,6 +272,7 @@ void Frm_Pagini_Prima::onLoad()
             if (rs_.isOpen())
                 rs_.addNew();
         } catch (const platform::DbError &) {
+            // Nothing to bind to: the fields stay empty and nothing is stored.
         }
         setCaption(Titlu(Variant(), false));
         Label2->setText(Text_Cumparator);

@@ -377,6 +377,7 @@ void Frm_Pagini_Restul::onLoad()
         try {
             fisier = rs_.field(QStringLiteral("Fisier_SAD"));
         } catch (const platform::DbError &) {
+            // A table without the column gives the caption without a file name.
         }
         setCaption(Titlu(fisier, true));
     } else {
@@ -384,6 +385,7 @@ void Frm_Pagini_Restul::onLoad()
             if (rs_.isOpen())
                 rs_.addNew();
         } catch (const platform::DbError &) {
+            // Nothing to bind to: the boxes stay empty and nothing is stored.
         }
         setCaption(Titlu(Variant(), false));
     }

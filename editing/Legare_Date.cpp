@@ -252,6 +252,11 @@ Rezultat_Scriere Scrie(Legaturi &legaturi, platform::Recordset &rs, const QStrin
             arataEroare(Mesaj_Rand_Disparut(ce));
             return Rezultat_Scriere::Rand_Disparut;
         }
+        // The boxes keep what was typed and the next store takes it again; the
+        // half-taken values must not outlive a box that is put back meanwhile.
+        // (A row not yet stored keeps them: forgetting them would drop the row.)
+        if (rs.key())
+            rs.cancelUpdate();
         arataEroare(Mesaj_Scriere_Esuata(ce, e.message()));
         return Rezultat_Scriere::Refuzat;
     }

@@ -744,11 +744,15 @@ std::variant<QByteArray, Eroare_Import> Citeste_Fisier_SAD(const QString &cale)
                                  .arg(shown, QString::number(info.size()),
                                       QString::number(Marime_Maxima_SAD / (1024 * 1024)))};
     QFile file(cale);
-    if (!file.open(QIODevice::ReadOnly))
-        return Eroare_Import{file.exists() ? Cod_Eroare::Acces_Fisier : Cod_Eroare::Fisier_Negasit,
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (!file.exists())
+            return Eroare_Import{Cod_Eroare::Fisier_Negasit, QStringLiteral("File not found: ") + shown};
+        return Eroare_Import{Cod_Eroare::Acces_Fisier,
                              QStringLiteral("Path/File access error: %1: %2").arg(shown, file.errorString())};
-    // One byte more than allowed tells a file that grew after the check.
-    QByteArray bytes = file.read(Marime_Maxima_SAD + 1);
+    }
+    // A file that grew past the limit since the check is refused by the
+    // import itself.
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return Eroare_Import{Cod_Eroare::Acces_Fisier,
                              QStringLiteral("Path/File access error: %1: %2").arg(shown, file.errorString())};

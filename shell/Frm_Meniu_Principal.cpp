@@ -10,6 +10,7 @@
 #include "platform/Screen.h"
 #include "platform/Shell.h"
 #include "printing/Frm_Setare_Margini.h"
+#include "printing/Frm_selectie_tiparire.h"
 #include "sad_import/Frm_DVV_Creeaza.h"
 #include "shell/Compact_Database.h"
 #include "shell/Eroare.h"
@@ -205,6 +206,7 @@ Deschideri_Meniu_Principal &Deschideri_Meniu()
         o.Frm_Pagini_Restul = [] { platform::Forms::get<Frm_Pagini_Restul>()->showModeless(); };
         o.Frm_Pozitionare_Sume = [] { platform::Forms::get<Frm_Pozitionare_Sume>()->showModal(); };
         o.Frm_Setare_Margini = [] { platform::Forms::get<Frm_Setare_Margini>()->showModeless(); };
+        o.Frm_selectie_tiparire = [] { Deschide_Selectie_Tiparire(Selectie_Tiparire); };
         return o;
     }();
     return openers;

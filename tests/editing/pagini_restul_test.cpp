@@ -643,3 +643,22 @@ TEST_F(SheetsTest, ADatabaseThatCannotBeReadIsReportedAndTheWindowStaysUsable)
     EXPECT_EQ(dialogs->messageTexts().size(), 2);
     EXPECT_TRUE(platform::Forms::isLoaded<Frm_Pagini_Prima>());
 }
+
+TEST_F(SheetsTest, ABoxPutBackAfterARefusalIsNotWrittenWithTheRefusedAttempt)
+{
+    importa();
+    auto *w = open();
+    const QString currency = w->Moneda_Asig[0]->text();
+    typeInto(w->Moneda_Asig[0], QStringLiteral("ZZZ"));
+    typeInto(w->Curs_Asig[0], QStringLiteral("x"));
+    dialogs->answerMessage();
+    click(w->CmdNext);
+    EXPECT_EQ(w->Label5->text(), QStringLiteral("1 of 3"));
+    // The user puts the currency back and mends the rate.
+    typeInto(w->Moneda_Asig[0], currency);
+    typeInto(w->Curs_Asig[0], QStringLiteral("2"));
+    click(w->CmdNext);
+    EXPECT_EQ(w->Label5->text(), QStringLiteral("2 of 3"));
+    EXPECT_EQ(sheet(1, "Asig_Ext_Curs_1"), Variant(2.0));
+    EXPECT_NE(sheet(1, "Asig_Ext_Moneda_1"), Variant("ZZZ"));
+}

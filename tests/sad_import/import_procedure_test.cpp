@@ -248,3 +248,38 @@ TEST_F(Procedure, TheProgressWindowIsPaintedAtEveryStep)
     // with the values), 4 articles.
     EXPECT_EQ(painted.size(), 1 + 2 + 77 + 4);
 }
+
+TEST_F(Procedure, AFileOfFiftyMegabytesIsRefusedBeforeItIsRead)
+{
+    const QString path = user.path() + QStringLiteral("/mare.txt");
+    QFile big(path);
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(50LL * 1024 * 1024));
+    big.close();
+    dialogs->expectMessage(QStringLiteral("Am intilnit o eroare: 7\r\nOut of memory: ") + path
+                           + QStringLiteral(" holds 52428800 bytes, more than the 16 MB a SAD saved as text can have."));
+    EXPECT_FALSE(sad_import::Importa_SAD_Text(path));
+    EXPECT_TRUE(dump(Conexiune_Principala) == before);
+}
+
+TEST(ReadingTheFile, WhatCannotBeReadIsNamedWithItsNumber)
+{
+    QTemporaryDir dir;
+    struct Case {
+        QString path;
+        long long numar;
+        const char *starts;
+    };
+    for (const Case &c : {Case{dir.path() + QStringLiteral("/lipsa.txt"), 53, "File not found: "},
+                          Case{dir.path(), 75, "Path/File access error: "}}) {
+        const auto r = sad_import::Citeste_Fisier_SAD(c.path);
+        ASSERT_TRUE(std::holds_alternative<sad_import::Eroare_Import>(r));
+        EXPECT_EQ(std::get<sad_import::Eroare_Import>(r).numar, c.numar);
+        EXPECT_TRUE(std::get<sad_import::Eroare_Import>(r).descriere.startsWith(QLatin1String(c.starts)));
+    }
+    const QString ok = dir.path() + QStringLiteral("/sad.txt");
+    ASSERT_TRUE(writeFile(ok, "abc\r\n"));
+    const auto r = sad_import::Citeste_Fisier_SAD(ok);
+    ASSERT_TRUE(std::holds_alternative<QByteArray>(r));
+    EXPECT_EQ(std::get<QByteArray>(r), QByteArray("abc\r\n"));
+}
