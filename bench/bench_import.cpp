@@ -232,12 +232,13 @@ public:
         for (const Run &r : runs)
             if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
                 times[r.benchmark_name()] = r.GetAdjustedRealTime();
+                cpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
                 for (const auto &[name, counter] : r.counters)
                     counters[r.benchmark_name()][name] = counter.value;
             }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> times;
+    std::map<std::string, double> times, cpu;
     std::map<std::string, std::map<std::string, double>> counters;
 };
 
@@ -265,6 +266,11 @@ int main(int argc, char **argv)
         const double ratio = plain999 / base999;
         std::printf("\n999 articles without painting / baseline: %.2f (at most 5)\n", ratio);
         status |= ratio > 5;
+        // The wall time holds the commit's wait for the disk, which both pay;
+        // the processor time shows the import's own work against the bare API.
+        const double cpuBase = collector.cpu["BM_Baseline_SqliteApi/999"];
+        if (cpuBase > 0)
+            std::printf("the same in processor time: %.2f\n", collector.cpu["BM_Import_NoPainting/999"] / cpuBase);
     }
     if (plain99 > 0 && plain999 > 0) {
         const double growth = plain999 / plain99;

@@ -207,6 +207,8 @@ void Ruleaza_Pagini_Restul(const Definitie_Pagini_Restul &definitie)
             definitie.dupaSursa(raport);
 
         Pozitioneaza_Controale(raport, definitie.mod);
+        if (definitie.dupaPozitionare)
+            definitie.dupaPozitionare(raport, inregistrari);
         Leaga_Campuri(raport, definitie.legaturi);
 
         const bool vizibil = Elemente_De_Valoare_Vizibile();
@@ -230,6 +232,13 @@ Procedura_Tiparire Procedura_Pagini_Restul(const QString &felComp)
 {
     static const QHash<QString, Procedura_Tiparire> proceduri = {
         {QStringLiteral("0"), &Tipareste_Pagini_Restul_Mod_0},
+        {QStringLiteral("1"), &Tipareste_Pagini_Restul_Mod_1},
+        {QStringLiteral("2"), &Tipareste_Pagini_Restul_Mod_2},
+        {QStringLiteral("3"), &Tipareste_Pagini_Restul_Mod_3},
+        {QStringLiteral("4"), &Tipareste_Pagini_Restul_Mod_4},
+        {QStringLiteral("5"), &Tipareste_Pagini_Restul_Mod_5},
+        {QStringLiteral("6"), &Tipareste_Pagini_Restul_Mod_6},
+        {QStringLiteral("7"), &Tipareste_Pagini_Restul_Mod_7},
     };
     return proceduri.value(felComp, nullptr);
 }

@@ -34,6 +34,13 @@
 // ---- The print procedures --------------------------------------------------
 void Tipareste_Pagina_1();
 void Tipareste_Pagini_Restul_Mod_0();
+void Tipareste_Pagini_Restul_Mod_1();
+void Tipareste_Pagini_Restul_Mod_2();
+void Tipareste_Pagini_Restul_Mod_3();
+void Tipareste_Pagini_Restul_Mod_4();
+void Tipareste_Pagini_Restul_Mod_5();
+void Tipareste_Pagini_Restul_Mod_6();
+void Tipareste_Pagini_Restul_Mod_7();
 
 // The complementary procedure that the setting Fel_Comp names ("0" to "7",
 // compared exactly as stored); nullptr for any other value, and for a layout
@@ -58,6 +65,9 @@ struct Definitie_Pagini_Restul {
     std::function<void(platform::Recordset &)> inainteDeRaport;
     // after the data source is set, before the positioning (captions, switches),
     std::function<void(platform::DataReport &)> dupaSursa;
+    // after the positioning, before the bindings: captions that must replace
+    // whatever a positioning row set; the rows are at hand again here.
+    std::function<void(platform::DataReport &, platform::Recordset &)> dupaPozitionare;
     // after the prefixed controls were switched: the further controls and
     // sections that follow the same setting.
     std::function<void(platform::DataReport &, bool elementeVizibile)> dupaVizibilitate;

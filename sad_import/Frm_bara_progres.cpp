@@ -61,8 +61,6 @@ Frm_bara_progres::Frm_bara_progres() : platform::Form(QStringLiteral("Frm_bara_p
     platform::setAccessibleFromText(bara_, QStringLiteral("Progres"));
 }
 
-void Frm_bara_progres::onLoad() {}
-
 namespace {
 
 void centreaza(QWidget *w)

@@ -26,8 +26,9 @@ public:
     // Unloads the window; nothing happens when it is not loaded.
     static void Inchide();
 
-    // One step: the label's text, the bar's percentage (the bar repaints
-    // itself), then the label is repainted at once.
+    // One step: the bar takes the percentage (and repaints itself when the
+    // whole number it shows changes), the label takes the text and is
+    // repainted before this returns.
     void Pas(const QString &text, double percent) override;
 
     QLabel *Bara_Titlu() const { return titlu_; }
@@ -37,9 +38,6 @@ public:
     // leave it as it is (no text, no percentage, no repaint), so that the
     // import is measured without its display.
     static void setRepaintForBenchmark(bool repaint);
-
-protected:
-    void onLoad() override;
 
 private:
     QLabel *titlu_ = nullptr;

@@ -259,8 +259,9 @@ TEST_F(Rules, TheTextBetweenMarkersStartsTwoLinesAfterTheStartMarker)
 
 TEST_F(Rules, MarkersCloseTogetherOrOnlyInTheHeaderGiveEmptyTexts)
 {
-    // "20 Conditii de livrare" is read in the right-hand column, and its end
-    // marker comes on the next line: nothing lies between.
+    // "20 Conditii de livrare" is read in the right-hand column and its end
+    // marker stands two lines on: the one line between is the line after the
+    // start marker, which is never taken, so the box stays empty.
     const QByteArray text = "20 Conditii de livrare  54 Locul si data\r\n"
                             + sad({row("", "20 CONDITII DE LIVRARE"), row("", "CIF"),
                                    row("", "22 Moneda si valoarea total factura"), row("", "EUR 1 1")})

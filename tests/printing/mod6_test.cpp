@@ -1,0 +1,492 @@
+// The totals page of layout 6, printed from the totals file through the
+// scripted print dialog to a PDF file and read back as a reader gets it.
+#include "PrintFixture.h"
+
+#include "platform/DataReport.h"
+#include "platform/TextFile.h"
+#include "platform/UserLocale.h"
+#include "printing/Rapoarte.h"
+#include "printing/Tipariri.h"
+#include "printing/Val_Total.h"
+#include "shell/Eroare.h"
+#include "shell/Globale.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+using printtest::DvvFolder;
+
+namespace {
+
+// The page header (300) stands above the one detail band.
+constexpr double kLeft = 400;
+constexpr double kDetailTop = 567 + 300;
+
+const platform::ReportLayout &layout6() { return Raport("Rep_DVV_pag_restul_Mod_6").layout(); }
+
+// The user's separator, and the start-up flag that goes with it.
+class Locale {
+public:
+    explicit Locale(char separator) : pinned_(QChar::fromLatin1(separator)), saved_(Separator_Zecimal_Diferit)
+    {
+        Separator_Zecimal_Diferit = separator != '.';
+    }
+    ~Locale() { Separator_Zecimal_Diferit = saved_; }
+
+private:
+    testsupport::PinnedLocale pinned_;
+    bool saved_;
+};
+
+void writeTotals(DvvFolder &dvv, const QByteArray &bytes)
+{
+    QFile f(dvv.file("System/ValTotal.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+void writeTotals(DvvFolder &dvv, const QStringList &lines)
+{
+    writeTotals(dvv, platform::TextFile::encodeLines(lines, platform::TextFile::LineEnd::CrLf));
+}
+
+// The six blocks: invoice, freight, insurance, other costs, internal freight,
+// deductions; then lines 31 to 60, which nothing reads.
+QStringList fullTotals()
+{
+    QStringList l = {
+        "1200.50", "EUR", "4.8765", "1", "5851.84",     //
+        "20.56", "EUR", "4.8765", "1", "100.25",        //
+        "8.88", "USD", "4.5", "0.5", "20",              //
+        "0", "HUF", "1.2345", "100", "0",               //
+        "999.99", "RON", "1", "1", "999.99",            //
+        "2.10", "EUR", "4.9", "1", "10.25",
+    };
+    for (int i = 31; i <= 60; ++i)
+        l << QStringLiteral("nefolosit %1").arg(i);
+    return l;
+}
+
+void addDvv(DvvFolder &dvv)
+{
+    dvv.addPag1({{"Semnatura", "S"}});
+}
+
+struct Printed {
+    QString pdf;
+    std::vector<printtest::Word> words;
+    bool ok = false;
+};
+
+Printed print6(DvvFolder &dvv, const QString &name = QStringLiteral("mod6"))
+{
+    testsupport::ScopedScriptedDialogs dialogs;
+    Printed p;
+    p.pdf = dvv.pdf(name);
+    dialogs->answerPrintToPdf(p.pdf);
+    Tipareste_Pagini_Restul_Mod_6();
+    p.ok = QFile::exists(p.pdf);
+    if (p.ok)
+        p.words = printtest::words(p.pdf);
+    return p;
+}
+
+QString textOf(const Printed &p, const QString &control)
+{
+    const printtest::Place pl = printtest::placeOf(layout6(), "Detaliu", control, kLeft, kDetailTop);
+    return printtest::textIn(p.words, 1, pl.left, pl.top, pl.width, pl.height);
+}
+
+const platform::ReportControlDesign &design(const QString &name)
+{
+    const auto &cs = layout6().findSection("Detaliu")->controls;
+    return *std::find_if(cs.begin(), cs.end(), [&](const auto &c) { return platform::reportNamesEqual(c.name, name); });
+}
+
+struct Expect {
+    const char *control;
+    const char *point;
+    const char *comma;
+};
+
+// What each filled label shows for fullTotals(): the file's texts as written,
+// the sums and the rate unit in the user's separators.
+const Expect kPage[] = {
+    {"Val_Fact_Valuta", "1200.50 EUR", "1200.50 EUR"},
+    {"SUS_Curs", "1 EUR = 4.8765 LEI", "1 EUR = 4.8765 LEI"},
+    {"Val_Fact_Lei", "5851.84", "5851.84"},
+    {"Incarc_Ext_Suma_Lei", "20.56 EUR", "20.56 EUR"},
+    {"Asig_Ext_Suma_Lei", "8.88 USD", "8.88 USD"},
+    {"Alte_Cost_Suma_Lei", "0 HUF", "0 HUF"},
+    {"Aduna", "120.25", "120,25"},
+    {"Deduceri_Suma_Lei", "2.10 EUR", "2.10 EUR"},
+    {"Scade", "10.25", "10,25"},
+    {"Valoare_Statistica", "5961.84", "5961,84"},
+    {"Suma_1", "1200.50 EUR", "1200.50 EUR"},
+    {"Curs_1", "1 EUR = 4.8765 LEI", "1 EUR = 4.8765 LEI"},
+    {"Suma_2", "20.56 EUR", "20.56 EUR"},
+    {"Curs_2", "1 EUR = 4.8765 LEI", "1 EUR = 4.8765 LEI"},
+    // A unit of 0.5 is half a dollar under either separator.
+    {"Suma_3", "8.88 USD", "8.88 USD"},
+    {"Curs_3", "0.5 USD = 4.5 LEI", "0,5 USD = 4.5 LEI"},
+    {"Suma_4", "0 HUF", "0 HUF"},
+    {"Curs_4", "100 HUF = 1.2345 LEI", "100 HUF = 1.2345 LEI"},
+    {"Suma_5", "2.10 EUR", "2.10 EUR"},
+    {"Curs_5", "1 EUR = 4.9 LEI", "1 EUR = 4.9 LEI"},
+    {"Fel", "M6", "M6"},
+};
+
+class Layout6Locale : public ::testing::TestWithParam<char> {};
+
+} // namespace
+
+TEST_P(Layout6Locale, PrintsTheTotalsFileAtItsPlaces)
+{
+    Locale locale(GetParam());
+    DvvFolder dvv;
+    ASSERT_TRUE(dvv.isValid());
+    addDvv(dvv);
+    writeTotals(dvv, fullTotals());
+    const Printed p = print6(dvv);
+    ASSERT_TRUE(p.ok);
+    ASSERT_EQ(printtest::pageCount(p.pdf), 1);
+    for (const Expect &e : kPage) {
+        SCOPED_TRACE(e.control);
+        EXPECT_EQ(textOf(p, e.control), QString::fromLatin1(GetParam() == '.' ? e.point : e.comma));
+    }
+    // Each text at its label's edge, as designed.
+    for (const char *name : {"Val_Fact_Valuta", "SUS_Curs", "Val_Fact_Lei", "Aduna", "Valoare_Statistica", "Suma_4",
+                             "Curs_5", "Fel", "ELEMENT_1", "ELEMENT_21"}) {
+        SCOPED_TRACE(name);
+        const printtest::Place pl = printtest::placeOf(layout6(), "Detaliu", name, kLeft, kDetailTop);
+        const auto in = printtest::wordsIn(p.words, 1, pl.left, pl.top, pl.width, pl.height);
+        ASSERT_FALSE(in.empty());
+        EXPECT_NEAR(in.front().yMin, pl.top, 40);
+        switch (design(name).alignment) {
+        case platform::ReportAlignment::Left: EXPECT_NEAR(in.front().xMin, pl.left, 30); break;
+        case platform::ReportAlignment::Right: EXPECT_NEAR(in.back().xMax, pl.left + pl.width, 30); break;
+        case platform::ReportAlignment::Center:
+            EXPECT_NEAR((in.front().xMin + in.back().xMax) / 2, pl.left + pl.width / 2, 30);
+            break;
+        }
+    }
+    // The values stand in the first article column; the other two stay empty,
+    // and nothing of the internal freight or of lines 31 to 60 prints.
+    EXPECT_EQ(printtest::textIn(p.words, 1, kLeft + 6975, kDetailTop + 780, 3480, 10125), "");
+    const QString all = printtest::pageText(p.pdf, 1);
+    EXPECT_FALSE(all.contains("999")) << all.toStdString();
+    EXPECT_FALSE(all.contains("nefolosit"));
+    EXPECT_TRUE(printtest::fonts(p.pdf).contains("LiberationSerif"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Separators, Layout6Locale, ::testing::Values('.', ','),
+                         [](const auto &info) { return info.param == '.' ? "Point" : "Comma"; });
+
+namespace {
+
+struct FileCase {
+    const char *what;
+    std::function<QStringList()> lines;
+    std::vector<std::pair<const char *, const char *>> shown;   // control, text ("." separator)
+};
+
+class Layout6File : public ::testing::TestWithParam<FileCase> {};
+
+QStringList withLine(int number, const QString &text)
+{
+    QStringList l = fullTotals();
+    l[number - 1] = text;
+    return l;
+}
+
+} // namespace
+
+TEST_P(Layout6File, PrintsWhatTheFileHolds)
+{
+    Locale locale('.');
+    DvvFolder dvv;
+    ASSERT_TRUE(dvv.isValid());
+    addDvv(dvv);
+    writeTotals(dvv, GetParam().lines());
+    const Printed p = print6(dvv);
+    ASSERT_TRUE(p.ok);
+    for (const auto &[control, text] : GetParam().shown) {
+        SCOPED_TRACE(control);
+        EXPECT_EQ(textOf(p, control), QString::fromUtf8(text));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Layout6File,
+    ::testing::Values(
+        // Every amount, rate and lei text one blank, every currency empty, every
+        // unit 1, and the sums 0.
+        FileCase{"empty file", [] { return QStringList(); },
+                 {{"Val_Fact_Valuta", ""}, {"SUS_Curs", "1 = LEI"}, {"Val_Fact_Lei", ""}, {"Aduna", "0"},
+                  {"Scade", "0"}, {"Valoare_Statistica", "0"}, {"Suma_3", ""}, {"Curs_5", "1 = LEI"}, {"Fel", "M6"}}},
+        FileCase{"first block only", [] { return fullTotals().mid(0, 5); },
+                 {{"Val_Fact_Valuta", "1200.50 EUR"}, {"Val_Fact_Lei", "5851.84"}, {"Aduna", "0"},
+                  {"Valoare_Statistica", "5851.84"}, {"Curs_2", "1 = LEI"}}},
+        // Printed as written, and counted as the number it shows.
+        FileCase{"grouped thousands", [] { return withLine(5, "1,234.50"); },
+                 {{"Val_Fact_Lei", "1,234.50"}, {"Valoare_Statistica", "1344.5"}}},
+        FileCase{"blanks around amounts", [] { return withLine(10, " 100.25 "); },
+                 {{"Aduna", "120.25"}, {"Valoare_Statistica", "5961.84"}}},
+        FileCase{"currency one blank", [] { return withLine(2, " "); },
+                 {{"Val_Fact_Valuta", "1200.50"}, {"SUS_Curs", "1 = 4.8765 LEI"}, {"Suma_1", "1200.50"}}},
+        FileCase{"unit one blank", [] { return withLine(4, " "); }, {{"SUS_Curs", "0 EUR = 4.8765 LEI"}}},
+        FileCase{"unit empty", [] { return withLine(19, ""); }, {{"Curs_4", "1 HUF = 1.2345 LEI"}}},
+        // The internal freight and lines 31 to 60 are never read as numbers.
+        FileCase{"letters where nothing is summed", [] { return withLine(25, "nu e numar"); },
+                 {{"Valoare_Statistica", "5961.84"}}},
+        FileCase{"exactly sixty lines", [] { return fullTotals(); }, {{"Fel", "M6"}}}),
+    [](const auto &info) {
+        QString n = QString::fromLatin1(info.param.what);
+        n.replace(' ', '_');
+        return n.toStdString();
+    });
+
+TEST(Layout6, ReadsTheFileInEitherEncodingAndAnyLineEnd)
+{
+    Locale locale('.');
+    const QString amount = QStringLiteral("1200.50 ŢĂRI");
+    QStringList lines = fullTotals().mid(0, 10);
+    lines[0] = amount;
+    struct Variant {
+        const char *what;
+        QByteArray bytes;
+    };
+    const QByteArray utf8 = lines.join("\n").toUtf8();
+    const Variant variants[] = {
+        {"utf-8, LF", utf8},
+        {"utf-8 with BOM, CR LF", QByteArray("\xEF\xBB\xBF") + lines.join("\r\n").toUtf8() + "\r\n"},
+        {"windows-1250, CR", platform::TextFile::encodeWindows1250(lines.join("\r") + "\r")},
+    };
+    for (const Variant &v : variants) {
+        SCOPED_TRACE(v.what);
+        DvvFolder dvv;
+        ASSERT_TRUE(dvv.isValid());
+        addDvv(dvv);
+        writeTotals(dvv, v.bytes);
+        const Printed p = print6(dvv);
+        ASSERT_TRUE(p.ok);
+        EXPECT_EQ(textOf(p, "Val_Fact_Valuta"), amount + " EUR");
+        EXPECT_EQ(textOf(p, "Aduna"), "100.25");
+        EXPECT_EQ(textOf(p, "Curs_2"), "1 EUR = 4.8765 LEI");
+    }
+}
+
+namespace {
+
+struct SwitchCase {
+    const char *setting;
+    bool shown;
+};
+
+class Layout6Switch : public ::testing::TestWithParam<SwitchCase> {};
+
+} // namespace
+
+TEST_P(Layout6Switch, TheValueElementTableFollowsTheSetting)
+{
+    Locale locale('.');
+    DvvFolder dvv;
+    ASSERT_TRUE(dvv.isValid());
+    addDvv(dvv);
+    writeTotals(dvv, fullTotals());
+    ElementeDeValoare = QString::fromLatin1(GetParam().setting);
+    const Printed p = print6(dvv);
+    ASSERT_TRUE(p.ok);
+    const bool shown = GetParam().shown;
+    for (const Expect &e : kPage) {
+        const QString name = QString::fromLatin1(e.control).toUpper();
+        const bool switched = name.startsWith("SUMA") || name.startsWith("CURS");
+        SCOPED_TRACE(e.control);
+        EXPECT_EQ(textOf(p, e.control), switched && !shown ? QString() : QString::fromLatin1(e.point));
+    }
+    for (const char *element : {"ELEMENT_1", "ELEMENT_11a", "ELEMENT_17a", "ELEMENT_2", "ELEMENT_17b", "ELEMENT_17c",
+                                "ELEMENT_3", "ELEMENT_21"}) {
+        SCOPED_TRACE(element);
+        EXPECT_EQ(textOf(p, element).isEmpty(), !shown);
+    }
+    // The headings stay.
+    EXPECT_EQ(textOf(p, "Label35"), "ELEMENTUL DE VALOARE");
+    EXPECT_EQ(textOf(p, "Label36"), "SUMA");
+    EXPECT_EQ(textOf(p, "Label70"), "MONEDA CURS");
+    // The table's five rules come and go with it; the form's rules stay.
+    const QImage page = printtest::renderPage(p.pdf, 1, 100);
+    auto dark = [&](const char *name, double dx, double dy, double w, double h) {
+        const printtest::Place r = printtest::placeOf(layout6(), "Detaliu", name, kLeft, kDetailTop);
+        return printtest::darkest(page, 100, r.left + dx, r.top + dy, w, h) < 128;
+    };
+    for (const char *rule : {"Linia4", "Linia2", "Linia3"}) {
+        SCOPED_TRACE(rule);
+        EXPECT_EQ(dark(rule, 500, -20, 2500, 40), shown);
+    }
+    for (const char *rule : {"Linia6", "Linia8"}) {
+        SCOPED_TRACE(rule);
+        EXPECT_EQ(dark(rule, -20, 300, 40, 60), shown);
+    }
+    EXPECT_TRUE(dark("Line13", 500, -20, 2500, 40));
+    EXPECT_TRUE(dark("Line14", 500, -20, 2500, 40));
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, Layout6Switch,
+                         ::testing::Values(SwitchCase{"DA", true}, SwitchCase{"dA", true}, SwitchCase{"NU", false},
+                                           SwitchCase{"", false}),
+                         [](const auto &info) { return "Case" + std::to_string(info.index); });
+
+TEST(Layout6, CaptionsFromTheFileWinOverThePositioning)
+{
+    Locale locale('.');
+    DvvFolder dvv;
+    ASSERT_TRUE(dvv.isValid());
+    addDvv(dvv);
+    writeTotals(dvv, fullTotals());
+    // Moves the mark under the deductions' rate, renames a heading and gives a
+    // filled label a caption of its own, which the file's text replaces.
+    dvv.addPositioning({{"Mod", 6}, {"Controale", "Fel"}, {"Top_pozitie", "Curs_5"}, {"Label", "Label36"},
+                        {"Sectiunea", "Detaliu"}, {"Valoare_Label", "SUMA VALUTA"}});
+    dvv.addPositioning({{"Mod", 6}, {"Controale", "Val_Fact_Valuta"}, {"Top_pozitie", "Val_Fact_Valuta"},
+                        {"Label", "Val_Fact_Valuta"}, {"Sectiunea", "Detaliu"}, {"Valoare_Label", "din pozitionare"}});
+    dvv.addPositioning({{"Mod", 7}, {"Controale", "Suma_1"}, {"Top_pozitie", "Fel"}});
+    const Printed p = print6(dvv);
+    ASSERT_TRUE(p.ok);
+    EXPECT_EQ(textOf(p, "Label36"), "SUMA VALUTA");
+    EXPECT_EQ(textOf(p, "Suma_1"), "1200.50 EUR");
+    const printtest::Place fel = printtest::placeOf(layout6(), "Detaliu", "Fel", kLeft, kDetailTop);
+    const double top = kDetailTop + 13425 + 20;
+    const auto moved = printtest::wordsIn(p.words, 1, fel.left, top, fel.width, fel.height);
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0].text, "M6");
+    // Moved 20 twips below itself: the file's text, not the positioning's.
+    const printtest::Place v = printtest::placeOf(layout6(), "Detaliu", "Val_Fact_Valuta", kLeft, kDetailTop + 20);
+    EXPECT_EQ(printtest::textIn(p.words, 1, v.left, v.top, v.width, v.height), "1200.50 EUR");
+
+    // The next run starts from the design again.
+    platform::Connection c;
+    c.open(dvv.file("System/DataBase/Pozitionare.mdb"));
+    c.execute("DELETE FROM Pozitionare_Controale");
+    const Printed again = print6(dvv, "again");
+    ASSERT_TRUE(again.ok);
+    EXPECT_EQ(textOf(again, "Label36"), "SUMA");
+    EXPECT_EQ(textOf(again, "Fel"), "M6");
+}
+
+TEST(Layout6, WithoutAFirstPageThereIsNothingToPrint)
+{
+    DvvFolder dvv;
+    ASSERT_TRUE(dvv.isValid());
+    writeTotals(dvv, fullTotals());
+    testsupport::ScopedScriptedDialogs dialogs;
+    dialogs->expectMessage("Nimic de tiparit");
+    Tipareste_Pagini_Restul_Mod_6();
+    ASSERT_EQ(dialogs->requests().size(), 1u);
+    EXPECT_EQ(dialogs->requests()[0].title, "Tiparire");
+    EXPECT_EQ(dialogs->requests()[0].icon, platform::MsgIcon::Exclamation);
+}
+
+namespace {
+
+struct FailureCase {
+    const char *what;
+    char separator;
+    std::function<void(DvvFolder &)> arrange;
+    const char *reasonContains;
+};
+
+class Layout6Failure : public ::testing::TestWithParam<FailureCase> {};
+
+} // namespace
+
+// A totals file that cannot give the page stops the print, says why, and
+// prints nothing.
+TEST_P(Layout6Failure, ShowsTheReasonAndPrintsNothing)
+{
+    Locale locale(GetParam().separator);
+    DvvFolder dvv;
+    ASSERT_TRUE(dvv.isValid());
+    addDvv(dvv);
+    GetParam().arrange(dvv);
+    auto peek = std::make_shared<printtest::PeekAtPrintDialog>(nullptr);
+    peek->script().answerMessage();
+    auto previous = platform::Dialogs::setAnswerer(peek);
+    Tipareste_Pagini_Restul_Mod_6();
+    platform::Dialogs::setAnswerer(previous);
+    const QStringList texts = peek->script().messageTexts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith("Paginile complementare nu au fost tiparite.\r\n")) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].contains(QString::fromUtf8(GetParam().reasonContains))) << texts[0].toStdString();
+    EXPECT_EQ(peek->script().requests().back().icon, platform::MsgIcon::Critical);
+    EXPECT_EQ(peek->printDialogs(), 0);
+    EXPECT_EQ(peek->script().pendingAnswers(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, Layout6Failure,
+    ::testing::Values(
+        FailureCase{"missing file", '.', [](DvvFolder &) {}, "53\r\nFile not found: "},
+        FailureCase{"a folder in its place", '.', [](DvvFolder &d) { QDir().mkpath(d.file("System/ValTotal.txt")); },
+                    "ValTotal.txt"},
+        FailureCase{"sixty-one lines", '.', [](DvvFolder &d) { writeTotals(d, fullTotals() << "61"); },
+                    "more than 60 lines"},
+        FailureCase{"unit in letters", '.', [](DvvFolder &d) { writeTotals(d, withLine(9, "unu")); },
+                    "line 9 of"},
+        FailureCase{"unit in letters, comma separator", ',',
+                    [](DvvFolder &d) { writeTotals(d, withLine(4, "1.5x")); }, "line 4 of"},
+        // Counted as 5851 it would print a declared value the line does not give.
+        FailureCase{"lei amount with a decimal comma", ',',
+                    [](DvvFolder &d) { writeTotals(d, withLine(5, "5851,84")); }, "\"5851,84\""},
+        FailureCase{"lei amount in letters", '.', [](DvvFolder &d) { writeTotals(d, withLine(30, "zece")); },
+                    "line 30 of"}),
+    [](const auto &info) { return "Case" + std::to_string(info.index); });
+
+TEST(Layout6, TheFileIsNeitherWrittenNorKeptOpen)
+{
+    Locale locale('.');
+    DvvFolder dvv;
+    ASSERT_TRUE(dvv.isValid());
+    addDvv(dvv);
+    writeTotals(dvv, fullTotals());
+    QFile f(dvv.file("System/ValTotal.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    QStringList heldAtPrint;
+    auto peek = std::make_shared<printtest::PeekAtPrintDialog>(
+        [&] { heldAtPrint = printtest::openFiles("ValTotal") + printtest::openFiles(".mdb"); });
+    peek->script().answerPrintToPdf(dvv.pdf("held"));
+    auto previous = platform::Dialogs::setAnswerer(peek);
+    Tipareste_Pagini_Restul_Mod_6();
+    platform::Dialogs::setAnswerer(previous);
+    EXPECT_EQ(peek->printDialogs(), 1);
+    EXPECT_TRUE(heldAtPrint.isEmpty()) << heldAtPrint.join(' ').toStdString();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
+
+// The number reading of the sums, on its own.
+TEST(Layout6, NumbersOfTheFileAreReadWithAPoint)
+{
+    struct Case {
+        const char *text;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {"5851.84", 5851.84}, {" 100.25\t", 100.25}, {"1,234.50", 1234.5}, {"1,234,567", 1234567.0},
+        {"-10.25", -10.25},   {"1 234.5", 1234.5},    {".5", 0.5},           {"1.5E2", 150.0},
+        {"5851,84", {}},      {"1,2345.0", {}},      {"12abc", {}},         {"abc", {}},
+        {"1.2.3", {}},        {",123", {}},
+    };
+    for (const char separator : {'.', ','}) {
+        Locale locale(separator);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.text);
+            EXPECT_EQ(Numar_Cu_Punct(QString::fromLatin1(c.text)), c.value);
+        }
+    }
+}
