@@ -6,6 +6,7 @@
 #include "platform/Recordset.h"
 #include "platform/MyButton.h"
 #include "platform/Screen.h"
+#include "printing/Frm_selectie_tiparire.h"
 #include "shell/FRM_About.h"
 #include "shell/Frm_Meniu_Principal.h"
 #include "shell/Frm_Pornire.h"
@@ -372,6 +373,32 @@ TEST_F(MainWindow, ItemsOpenTheirWindowsAfterTheirOwnSteps)
     EXPECT_EQ(opened[0].opener, "Frm_DVV_Creeaza");
     EXPECT_FALSE(opened[0].otherStillLoaded);
     EXPECT_FALSE(opened[0].modManual);
+}
+
+TEST_F(MainWindow, ThePrintItemsOpenTheSelectionWithTheirScope)
+{
+    // The program's own openers, not the recorders: the print items must reach
+    // the real selection window and name what it will print.
+    Deschideri_Meniu() = savedOpeners_;
+    Frm_Meniu_Principal *w = shown();
+    const struct {
+        const char *item;
+        const char *label;
+    } cases[] = {
+        {"Print_Tot_DVV", "Tiparire tot DVV"},
+        {"Print_prima_DVV", "Tiparire pagina primara"},
+        {"Print_restul_DVV", "Tiparire pagini complementare"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.item);
+        choose(w, {"Creeare_DVV", "Tipareste_DVV", c.item});
+        auto *selectie = platform::Forms::find<Frm_selectie_tiparire>();
+        ASSERT_NE(selectie, nullptr);
+        EXPECT_TRUE(selectie->isVisible());
+        EXPECT_EQ(selectie->Label1->text(), QString::fromUtf8(c.label));
+    }
+    // Opening it closed nothing: the main window and the selection are loaded.
+    EXPECT_EQ(platform::Forms::loaded().size(), 2);
 }
 
 TEST_F(MainWindow, AnItemWithoutItsWindowYetDoesNothingMore)
