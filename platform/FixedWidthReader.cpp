@@ -6,8 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 namespace platform {
@@ -320,18 +323,51 @@ bool FixedWidthReader::readBytes(const QString &schemaText, const QString &fileN
 
 namespace {
 
-Variant columnValue(const TextColumn &column, QStringView text, QChar decimalSymbol)
+// Cells that come again and again (the printed labels of every sheet of a SAD,
+// the same box texts article after article) share one string instead of each
+// holding a copy of its own; the values are the same either way. Looked up by
+// views into the decoded text, which outlives the table. When the cells turn
+// out to be nearly all different, the table is dropped and every cell gets its
+// own copy, so that a file of unique lines pays little for it.
+class SharedTexts {
+public:
+    QString text(QStringView cell)
+    {
+        if (!enabled_)
+            return cell.toString();
+        const auto known = known_.constFind(cell);
+        if (known != known_.cend()) {
+            ++hits_;
+            return *known;
+        }
+        QString made = cell.toString();
+        known_.insert(cell, made);
+        if (++misses_ % 1024 == 0 && hits_ < misses_ / 4) {
+            enabled_ = false;
+            known_.clear();
+        }
+        return made;
+    }
+
+private:
+    QHash<QStringView, QString> known_;
+    qsizetype hits_ = 0, misses_ = 0;
+    bool enabled_ = true;
+};
+
+Variant columnValue(const TextColumn &column, QStringView text, QChar decimalSymbol, SharedTexts &texts)
 {
+    const char16_t *t = text.utf16();
     qsizetype b = 0, e = text.size();
-    while (b < e && isBlank(text[b]))
+    while (b < e && (t[b] == u' ' || t[b] == u'\t'))
         ++b;
-    while (e > b && isBlank(text[e - 1]))
+    while (e > b && (t[e - 1] == u' ' || t[e - 1] == u'\t'))
         --e;
     if (b == e)
         return Variant::null();   // a blank column holds no data
     const QStringView trimmed = text.sliced(b, e - b);
     if (column.type == TextColumnType::Text)
-        return Variant(trimmed.toString());
+        return Variant(texts.text(trimmed));
 
     if (column.type == TextColumnType::Bit) {
         if (trimmed.compare(u"True", Qt::CaseInsensitive) == 0 || trimmed.compare(u"Yes", Qt::CaseInsensitive) == 0)
@@ -360,6 +396,57 @@ Variant columnValue(const TextColumn &column, QStringView text, QChar decimalSym
     return Variant(v);
 }
 
+bool isSurrogate(char16_t c) { return (c & 0xF800) == 0xD800; }
+
+// Characters outside the BMP are rare in our files; when the text has none,
+// a column's width in characters is its width in QChars and no line needs
+// looking at for pairs. Looked at in blocks the compiler can widen, stopping
+// at the first block that holds one.
+bool hasSurrogates(QStringView text)
+{
+    const char16_t *p = text.utf16();
+    const qsizetype n = text.size();
+    constexpr qsizetype Block = 256;
+    for (qsizetype i = 0; i < n; i += Block) {
+        const qsizetype stop = std::min(n, i + Block);
+        unsigned found = 0;
+        for (qsizetype k = i; k < stop; ++k)
+            found |= unsigned(isSurrogate(p[k]));
+        if (found)
+            return true;
+    }
+    return false;
+}
+
+// The next line end, found by Qt's search for one character, which looks at
+// many characters a step. CR and LF are searched for apart; each position
+// found is kept until the reading has passed it, so every character is looked
+// at no more than once for each of the two.
+class LineEnds {
+public:
+    explicit LineEnds(QStringView text) : text_(text) {}
+
+    // The first CR or LF at or after pos; the size of the text when none.
+    qsizetype after(qsizetype pos)
+    {
+        if (cr_ != None && cr_ < pos)
+            cr_ = text_.indexOf(u'\r', pos);
+        if (lf_ != None && lf_ < pos)
+            lf_ = text_.indexOf(u'\n', pos);
+        qsizetype end = text_.size();
+        if (cr_ != None && cr_ < end)
+            end = cr_;
+        if (lf_ != None && lf_ < end)
+            end = lf_;
+        return end;
+    }
+
+private:
+    static constexpr qsizetype None = -1;   // what indexOf gives when there is none
+    QStringView text_;
+    qsizetype cr_ = -2, lf_ = -2;           // not looked for yet
+};
+
 } // namespace
 
 bool FixedWidthReader::readBytes(const TextSchema &schema, const QString &fileName,
@@ -382,7 +469,9 @@ bool FixedWidthReader::readBytes(const TextSchema &schema, const QString &fileNa
         text = TextFile::decode(bytes);
         break;
     case Charset::Utf8: {
-        const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+        // The bytes after a BOM are looked at where they are, not copied.
+        const qsizetype bom = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+        const QByteArray body = QByteArray::fromRawData(bytes.constData() + bom, bytes.size() - bom);
         if (!TextFile::isValidUtf8(body))
             return fail(Error::BadText, QStringLiteral("\"%1\" is not valid UTF-8.").arg(fileName));
         text = QString::fromUtf8(body);
@@ -392,10 +481,13 @@ bool FixedWidthReader::readBytes(const TextSchema &schema, const QString &fileNa
         text = TextFile::decodeWindows1250(bytes);
         break;
     case Charset::Utf16: {
-        QByteArray body = bytes.startsWith("\xFF\xFE") ? bytes.mid(2) : bytes;
-        if (body.size() % 2 != 0)
+        const qsizetype bom = bytes.startsWith("\xFF\xFE") ? 2 : 0;
+        const qsizetype size = bytes.size() - bom;
+        if (size % 2 != 0)
             return fail(Error::BadText, QStringLiteral("\"%1\" is not UTF-16 text (odd length).").arg(fileName));
-        text = QString(reinterpret_cast<const QChar *>(body.constData()), body.size() / 2);
+        text = QString(size / 2, Qt::Uninitialized);
+        if (size > 0)
+            std::memcpy(text.data(), bytes.constData() + bom, std::size_t(size));
         // Little-endian on disk; swap on a big-endian host.
         if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN)
             for (QChar &c : text)
@@ -411,18 +503,20 @@ bool FixedWidthReader::readBytes(const TextSchema &schema, const QString &fileNa
 
     const QChar *data = text.constData();
     const qsizetype n = text.size();
+    const bool anySurrogates = hasSurrogates(text);
+    LineEnds lineEnds(text);
+    SharedTexts shared;
     qsizetype lineStart = 0;
     int lineNo = 0;
     std::vector<std::vector<Variant>> rows;
     rows.reserve(std::size_t(n / (totalWidth + 2) + 1));
 
     while (lineStart < n) {
-        qsizetype lineEnd = lineStart;
+        const qsizetype lineEnd = lineEnds.after(lineStart);
         bool surrogates = false;
-        while (lineEnd < n && data[lineEnd] != u'\n' && data[lineEnd] != u'\r') {
-            surrogates |= data[lineEnd].isSurrogate();
-            ++lineEnd;
-        }
+        if (anySurrogates)
+            for (qsizetype i = lineStart; i < lineEnd && !surrogates; ++i)
+                surrogates = data[i].isSurrogate();
         qsizetype next = lineEnd;
         if (next < n) {
             if (data[next] == u'\r' && next + 1 < n && data[next + 1] == u'\n')
@@ -432,7 +526,7 @@ bool FixedWidthReader::readBytes(const TextSchema &schema, const QString &fileNa
         }
         ++lineNo;
         if (!(header && lineNo == 1)) {
-            std::vector<Variant> row;
+            std::vector<Variant> &row = rows.emplace_back();
             row.reserve(columns.size());
             qsizetype pos = lineStart;
             for (const TextColumn &column : columns) {
@@ -446,7 +540,7 @@ bool FixedWidthReader::readBytes(const TextSchema &schema, const QString &fileNa
                         end += (data[end].isHighSurrogate() && end + 1 < lineEnd
                                 && data[end + 1].isLowSurrogate()) ? 2 : 1;
                 }
-                row.push_back(columnValue(column, QStringView(data + pos, end - pos), decimal));
+                row.push_back(columnValue(column, QStringView(data + pos, end - pos), decimal, shared));
                 pos = end;
             }
             if (pos < lineEnd && rejectLongLines_) {
@@ -458,7 +552,6 @@ bool FixedWidthReader::readBytes(const TextSchema &schema, const QString &fileNa
                             QStringLiteral("Line %1 of \"%2\" has %3 characters; the description allows %4.")
                                 .arg(lineNo).arg(fileName).arg(characters).arg(totalWidth));
             }
-            rows.push_back(std::move(row));
         }
         lineStart = next;
     }

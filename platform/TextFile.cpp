@@ -6,6 +6,7 @@
 #include <QSaveFile>
 
 #include <array>
+#include <cstring>
 
 namespace platform::TextFile {
 
@@ -41,14 +42,25 @@ void setError(QString *errorText, const QString &text)
         *errorText = text;
 }
 
-} // namespace
+// Eight bytes at a time: the texts we read are nearly all ASCII, and these
+// loops run over every byte of a SAD before a single column is cut.
+constexpr quint64 HighBits = 0x8080808080808080ULL;
 
-bool isValidUtf8(const QByteArray &bytes)
+quint64 word(const unsigned char *p)
 {
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
-    const auto *end = p + bytes.size();
+    quint64 w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+bool validUtf8(const char *data, qsizetype size)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(data);
+    const auto *end = p + size;
     while (p < end) {
         // Runs of ASCII are the common case of our files.
+        while (end - p >= 8 && !(word(p) & HighBits))
+            p += 8;
         while (p < end && *p < 0x80)
             ++p;
         if (p == end)
@@ -85,13 +97,31 @@ bool isValidUtf8(const QByteArray &bytes)
     return true;
 }
 
+} // namespace
+
+bool isValidUtf8(const QByteArray &bytes)
+{
+    return validUtf8(bytes.constData(), bytes.size());
+}
+
 QString decodeWindows1250(const QByteArray &bytes)
 {
     QString out(bytes.size(), Qt::Uninitialized);
-    QChar *d = out.data();
-    for (const char b : bytes) {
-        const auto u = static_cast<unsigned char>(b);
-        *d++ = QChar(u < 0x80 ? char16_t(u) : HighHalf1250[u - 0x80]);
+    char16_t *d = reinterpret_cast<char16_t *>(out.data());
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const auto *end = p + bytes.size();
+    while (p < end) {
+        // ASCII stays as it is, eight bytes at a time.
+        while (end - p >= 8 && !(word(p) & HighBits)) {
+            for (int k = 0; k < 8; ++k)
+                d[k] = p[k];
+            p += 8;
+            d += 8;
+        }
+        if (p == end)
+            break;
+        const unsigned char u = *p++;
+        *d++ = u < 0x80 ? char16_t(u) : HighHalf1250[u - 0x80];
     }
     return out;
 }
@@ -133,13 +163,14 @@ QByteArray encodeWindows1250(const QString &text)
 QString decode(const QByteArray &bytes, Encoding *encoding)
 {
     if (bytes.startsWith("\xEF\xBB\xBF")) {
-        const QByteArray rest = bytes.mid(3);
-        if (isValidUtf8(rest)) {
+        // Looked at in place: a copy without the BOM would cost a whole file.
+        const QByteArrayView rest = QByteArrayView(bytes).sliced(3);
+        if (validUtf8(rest.data(), rest.size())) {
             if (encoding)
                 *encoding = Encoding::Utf8WithBom;
             return QString::fromUtf8(rest);
         }
-    } else if (isValidUtf8(bytes)) {
+    } else if (validUtf8(bytes.constData(), bytes.size())) {
         if (encoding)
             *encoding = Encoding::Utf8;
         return QString::fromUtf8(bytes);

@@ -11,6 +11,7 @@
 #include "shell/Eroare.h"
 #include "shell/Globale.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -160,7 +161,7 @@ TEST_P(Layout6Locale, PrintsTheTotalsFileAtItsPlaces)
     }
     // Each text at its label's edge, as designed.
     for (const char *name : {"Val_Fact_Valuta", "SUS_Curs", "Val_Fact_Lei", "Aduna", "Valoare_Statistica", "Suma_4",
-                             "Curs_5", "Fel", "ELEMENT_1", "ELEMENT_21"}) {
+                             "Curs_5", "Fel", "ELEMENT_1", "ELEMENT_3"}) {
         SCOPED_TRACE(name);
         const printtest::Place pl = printtest::placeOf(layout6(), "Detaliu", name, kLeft, kDetailTop);
         const auto in = printtest::wordsIn(p.words, 1, pl.left, pl.top, pl.width, pl.height);
@@ -256,17 +257,17 @@ TEST(Layout6, ReadsTheFileInEitherEncodingAndAnyLineEnd)
     const QString amount = QStringLiteral("1200.50 ŢĂRI");
     QStringList lines = fullTotals().mid(0, 10);
     lines[0] = amount;
-    struct Variant {
+    struct Encoded {
         const char *what;
         QByteArray bytes;
     };
     const QByteArray utf8 = lines.join("\n").toUtf8();
-    const Variant variants[] = {
+    const Encoded variants[] = {
         {"utf-8, LF", utf8},
         {"utf-8 with BOM, CR LF", QByteArray("\xEF\xBB\xBF") + lines.join("\r\n").toUtf8() + "\r\n"},
         {"windows-1250, CR", platform::TextFile::encodeWindows1250(lines.join("\r") + "\r")},
     };
-    for (const Variant &v : variants) {
+    for (const Encoded &v : variants) {
         SCOPED_TRACE(v.what);
         DvvFolder dvv;
         ASSERT_TRUE(dvv.isValid());
@@ -318,10 +319,11 @@ TEST_P(Layout6Switch, TheValueElementTableFollowsTheSetting)
     EXPECT_EQ(textOf(p, "Label36"), "SUMA");
     EXPECT_EQ(textOf(p, "Label70"), "MONEDA CURS");
     // The table's five rules come and go with it; the form's rules stay.
-    const QImage page = printtest::renderPage(p.pdf, 1, 100);
+    // At 300 dpi a rule is three pixels wide, so one of them is black wherever it falls.
+    const QImage page = printtest::renderPage(p.pdf, 1, 300);
     auto dark = [&](const char *name, double dx, double dy, double w, double h) {
         const printtest::Place r = printtest::placeOf(layout6(), "Detaliu", name, kLeft, kDetailTop);
-        return printtest::darkest(page, 100, r.left + dx, r.top + dy, w, h) < 128;
+        return printtest::darkest(page, 300, r.left + dx, r.top + dy, w, h) < 128;
     };
     for (const char *rule : {"Linia4", "Linia2", "Linia3"}) {
         SCOPED_TRACE(rule);
@@ -329,7 +331,7 @@ TEST_P(Layout6Switch, TheValueElementTableFollowsTheSetting)
     }
     for (const char *rule : {"Linia6", "Linia8"}) {
         SCOPED_TRACE(rule);
-        EXPECT_EQ(dark(rule, -20, 300, 40, 60), shown);
+        EXPECT_EQ(dark(rule, -20, 1350, 40, 60), shown);
     }
     EXPECT_TRUE(dark("Line13", 500, -20, 2500, 40));
     EXPECT_TRUE(dark("Line14", 500, -20, 2500, 40));
@@ -489,4 +491,79 @@ TEST(Layout6, NumbersOfTheFileAreReadWithAPoint)
             EXPECT_EQ(Numar_Cu_Punct(QString::fromLatin1(c.text)), c.value);
         }
     }
+}
+
+// The layout as the form has it: its bands, its controls, and the filled
+// labels where the totals belong.
+TEST(Layout6, LayoutHoldsTheTotalsPage)
+{
+    const platform::ReportLayout &l = layout6();
+    EXPECT_EQ(l.title, "DVV Pagini Complementare");
+    EXPECT_EQ(l.width, 10530);
+    const std::pair<const char *, int> bands[] = {{"Section4", 0}, {"Section2", 300}, {"Detaliu", 14010},
+                                                  {"Section3", 0}, {"Section5", 0}};
+    ASSERT_EQ(l.sections.size(), 5u);
+    int labels = 0, lines = 0, others = 0;
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(l.sections[i].name, bands[i].first);
+        EXPECT_EQ(l.sections[i].height, bands[i].second);
+        for (const auto &c : l.sections[i].controls)
+            (c.kind == platform::ReportControlKind::Label ? labels
+             : c.kind == platform::ReportControlKind::Line ? lines
+                                                           : others)++;
+    }
+    EXPECT_EQ(labels, 70);
+    EXPECT_EQ(lines, 41);
+    EXPECT_EQ(others, 0);
+
+    struct Box {
+        const char *name;
+        int left, top, width, height;
+        double points;
+        bool bold;
+        platform::ReportAlignment align;
+    };
+    constexpr auto R = platform::ReportAlignment::Right;
+    const Box boxes[] = {
+        {"Fel", 10080, 13770, 375, 195, 6, false, platform::ReportAlignment::Center},
+        {"Val_Fact_Valuta", 5235, 1245, 1695, 285, 9.75, false, R},
+        {"SUS_Curs", 2895, 1905, 2235, 225, 8.25, false, platform::ReportAlignment::Left},
+        {"Val_Fact_Lei", 5235, 2190, 1650, 270, 9.75, true, R},
+        {"Incarc_Ext_Suma_Lei", 5235, 7350, 1650, 240, 9.75, false, R},
+        {"Alte_Cost_Suma_Lei", 5235, 7680, 1650, 240, 9.75, false, R},
+        {"Asig_Ext_Suma_Lei", 5235, 7980, 1650, 240, 9.75, false, R},
+        {"Aduna", 5235, 8265, 1650, 210, 9.75, true, R},
+        {"Deduceri_Suma_Lei", 5265, 9420, 1650, 240, 9.75, false, R},
+        {"Scade", 5235, 10050, 1650, 270, 9.75, true, R},
+        {"Valoare_Statistica", 5235, 10605, 1650, 270, 9.75, true, R},
+        {"Suma_1", 3795, 11970, 2550, 225, 9.75, false, R},
+        {"Curs_1", 7455, 11970, 2265, 225, 9.75, false, R},
+        {"Suma_4", 3810, 12690, 2550, 225, 9.75, false, R},
+        {"Curs_3", 7470, 12930, 2265, 225, 9.75, false, R},
+        {"Suma_5", 3795, 13425, 2550, 225, 9.75, false, R},
+        {"ELEMENT_17c", 2850, 12945, 600, 225, 8.25, false, R},
+        {"ELEMENT_3", 105, 13380, 2730, 225, 8.25, false, platform::ReportAlignment::Left},
+        {"Linia8", 7362, 11790, 0, 1980, 0, false, R},
+        {"Linia2", 15, 12420, 10320, 0, 0, false, R},
+    };
+    for (const Box &b : boxes) {
+        SCOPED_TRACE(b.name);
+        const platform::ReportControlDesign &c = design(b.name);
+        EXPECT_EQ(c.left, b.left);
+        EXPECT_EQ(c.top, b.top);
+        EXPECT_EQ(c.width, b.width);
+        EXPECT_EQ(c.height, b.height);
+        if (c.kind != platform::ReportControlKind::Label)
+            continue;
+        EXPECT_EQ(c.font.family, "Times New Roman");
+        EXPECT_DOUBLE_EQ(c.font.pointSize, b.points);
+        EXPECT_EQ(c.font.bold, b.bold);
+        EXPECT_EQ(c.alignment, b.align);
+    }
+    const platform::ReportSectionDesign &header = *l.findSection("Section2");
+    ASSERT_EQ(header.controls.size(), 3u);
+    EXPECT_EQ(header.controls[0].caption, QString::fromUtf8("COMUNITATEA EUROPEANÃ"));
+    EXPECT_EQ(header.controls[1].caption, QString::fromUtf8("PAGINÃ SUPLIMENTARÃ"));
+    EXPECT_EQ(header.controls[2].caption, "D.V. 1 BIS");
+    EXPECT_EQ(header.controls[2].name, "Label2");
 }

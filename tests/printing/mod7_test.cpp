@@ -1,0 +1,552 @@
+// The complementary pages in layout 7: the sheets, then the block of the DVV's
+// totals from the totals file, printed through the scripted print dialog to a
+// PDF file and read back as a reader gets them.
+#include "PrintFixture.h"
+
+#include "platform/DataReport.h"
+#include "platform/TextFile.h"
+#include "platform/UserLocale.h"
+#include "printing/Rapoarte.h"
+#include "printing/Tipariri.h"
+#include "shell/Globale.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+using platform::Variant;
+using printtest::DvvFolder;
+using printtest::Row;
+
+namespace {
+
+// The page header (360) stands above the one detail band of every page; the
+// report footer follows the last band.
+constexpr double kLeft = 400;
+constexpr double kDetailTop = 567 + 360;
+constexpr double kFooterTop = kDetailTop + 11625;
+
+const platform::ReportLayout &layout7() { return Raport("Rep_DVV_pag_restul_Mod_7").layout(); }
+
+class Locale {
+public:
+    explicit Locale(char separator) : pinned_(QChar::fromLatin1(separator)), saved_(Separator_Zecimal_Diferit)
+    {
+        Separator_Zecimal_Diferit = separator != '.';
+    }
+    ~Locale() { Separator_Zecimal_Diferit = saved_; }
+
+private:
+    testsupport::PinnedLocale pinned_;
+    bool saved_;
+};
+
+void writeTotals(DvvFolder &dvv, const QStringList &lines)
+{
+    QFile f(dvv.file("System/ValTotal.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(platform::TextFile::encodeLines(lines, platform::TextFile::LineEnd::CrLf));
+}
+
+QStringList fullTotals()
+{
+    QStringList l = {
+        "1200.50", "EUR", "4.8765", "1", "5851.84",     //
+        "20.56", "EUR", "4.8765", "1", "100.25",        //
+        "8.88", "USD", "4.5", "0.5", "20",              //
+        "3", "HUF", "1.2345", "100", "0.04",            //
+        "65.83", "EUR", "4.8765", "1", "321.00",        //
+        "2.10", "EUR", "4.9", "1", "10.25",
+    };
+    while (l.size() < 60)
+        l << QString();
+    return l;
+}
+
+Row sheet(const Variant &ordonare, const Variant &articol) { return {{"ordonare", ordonare}, {"articol", articol}}; }
+
+Row element(const char *stem, const char *currencyStem, int slot, double amount, const char *currency, double lei)
+{
+    const QString s = QString::number(slot);
+    const QString e = QString::fromLatin1(stem);
+    const QString c = QString::fromLatin1(currencyStem);
+    return {{e + "Suma_Valuta_" + s, amount}, {c + "Moneda_" + s, currency}, {c + "Suma_Lei_" + s, lei}};
+}
+
+// Three articles: the first with every value element, the second with its
+// own currencies, the third without insurance.
+Row firstSheet()
+{
+    Row r = sheet(1, "1;2;3;");
+    r += printtest::sheetSlot(1, 1234.5, "EUR", 4.8765, 1, 6625.34);
+    printtest::put(r, "Val_Fact_Suma_Lei_1", 6020.04);
+    r += element("Incarc_Ext_", "Incarc_Ext_", 1, 250, "EUR", 1219.13);
+    r += element("Asig_", "Asig_Ext_", 1, 0, "EUR", 0);
+    r += element("Alte_Cost_", "Alte_Cost_", 1, 20, "HUF", 0.25);
+    r += element("Deduceri_", "Deduceri_", 1, 25, "USD", 112.5);
+    r += printtest::sheetSlot(2, 99, "USD", 4.5, 1, 445.5);
+    r += element("Incarc_Ext_", "Incarc_Ext_", 2, 100.5, "USD", 452.25);
+    r += element("Asig_", "Asig_Ext_", 2, 10, "USD", 45);
+    r += element("Alte_Cost_", "Alte_Cost_", 2, 20, "USD", 90);
+    r += printtest::sheetSlot(3, 12000, "HUF", 1.2345, 100, 148.14);
+    r += {{"Incarc_Ext_Suma_Lei_3", 100.5}, {"Alte_Cost_Suma_Lei_3", 20}, {"Incarc_Ext_Suma_Valuta_3", 7}};
+    return r;
+}
+
+struct Printed {
+    QString pdf;
+    std::vector<printtest::Word> words;
+    bool ok = false;
+};
+
+Printed print7(DvvFolder &dvv, const QString &name = QStringLiteral("mod7"))
+{
+    testsupport::ScopedScriptedDialogs dialogs;
+    Printed p;
+    p.pdf = dvv.pdf(name);
+    dialogs->answerPrintToPdf(p.pdf);
+    Tipareste_Pagini_Restul_Mod_7();
+    p.ok = QFile::exists(p.pdf);
+    if (p.ok)
+        p.words = printtest::words(p.pdf);
+    return p;
+}
+
+QString textOf(const Printed &p, int page, const QString &control, const QString &section = QStringLiteral("Detaliu"),
+               double sectionTop = kDetailTop)
+{
+    const printtest::Place pl = printtest::placeOf(layout7(), section, control, kLeft, sectionTop);
+    return printtest::textIn(p.words, page, pl.left, pl.top, pl.width, pl.height);
+}
+
+QString footerText(const Printed &p, int page, const QString &control)
+{
+    return textOf(p, page, control, QStringLiteral("Section5"), kFooterTop);
+}
+
+const platform::ReportControlDesign &design(const QString &section, const QString &name)
+{
+    const auto &cs = layout7().findSection(section)->controls;
+    return *std::find_if(cs.begin(), cs.end(), [&](const auto &c) { return platform::reportNamesEqual(c.name, name); });
+}
+
+struct Expect {
+    const char *control;
+    const char *point;
+    const char *comma;
+};
+
+// Every text box of the sheet, with what it shows.
+const Expect kSheet[] = {
+    {"Articol_1", "1", "1"},
+    {"Articol_2", "2", "2"},
+    {"Articol_3", "3", "3"},
+    {"Val_Fact_Rata", "1", "1"},
+    {"Val_Fact_Moneda", "EUR", "EUR"},
+    {"Val_Fact_Curs", "4.8765", "4,8765"},
+    {"Val_Fact_Suma_Valuta_1", "1,234.50", "1.234,50"},
+    {"Val_Fact_Suma_Valuta_2", "99.00", "99,00"},
+    {"Val_Fact_Suma_Valuta_3", "12,000.00", "12.000,00"},
+    {"Val_Fact_Suma_Lei_1", "6020.04", "6020,04"},
+    {"Val_Fact_Suma_Lei_2", "445.5", "445,5"},
+    {"Val_Fact_Suma_Lei_3", "148.14", "148,14"},
+    // Box 17 and the deductions in their currency, Total B and C in lei.
+    {"Incarc_Ext_Suma_Lei_1", "250", "250"},
+    {"Asig_Ext_Suma_Lei_1", "0", "0"},
+    {"Alte_Cost_Suma_Lei_1", "20", "20"},
+    {"Aduna_1", "1219.38", "1219,38"},
+    {"Deduceri_Suma_Lei_1", "25", "25"},
+    {"Scade_1", "112.5", "112,5"},
+    {"Valoare_Statistica_1", "6625.34", "6625,34"},
+    {"Incarc_Ext_Suma_Lei_2", "100.5", "100,5"},
+    {"Asig_Ext_Suma_Lei_2", "10", "10"},
+    {"Alte_Cost_Suma_Lei_2", "20", "20"},
+    {"Aduna_2", "587.25", "587,25"},
+    {"Deduceri_Suma_Lei_2", "", ""},
+    {"Scade_2", "", ""},
+    {"Valoare_Statistica_2", "445.5", "445,5"},
+    {"Incarc_Ext_Suma_Lei_3", "7", "7"},
+    {"Asig_Ext_Suma_Lei_3", "", ""},
+    {"Aduna_3", "", ""},   // a blank insurance in lei leaves Total B blank
+    {"Valoare_Statistica_3", "148.14", "148,14"},
+    // One currency per row, the first article's, whatever the others use.
+    {"Incarc_Ext_Moneda_1", "EUR", "EUR"},
+    {"Asig_Ext_Moneda_1", "EUR", "EUR"},
+    {"Alte_Cost_Moneda_1", "HUF", "HUF"},
+    {"Deduceri_Moneda_1", "USD", "USD"},
+    // Nothing of ours writes the internal freight.
+    {"Incarc_Int_Suma_Lei_1", "", ""},
+    {"Incarc_Int_Moneda_1", "", ""},
+};
+
+// The footer block from fullTotals().
+const Expect kFooter[] = {
+    {"Suma_1", "1200.50 EUR", "1200.50 EUR"},
+    {"Suma_1_LEI", "5851.84 LEI", "5851.84 LEI"},
+    {"Curs_1", "1 EUR = 4.8765 LEI", "1 EUR = 4.8765 LEI"},
+    {"Suma_2", "20.56 EUR", "20.56 EUR"},
+    {"Suma_2_LEI", "100.25 LEI", "100.25 LEI"},
+    {"Curs_2", "1 EUR = 4.8765 LEI", "1 EUR = 4.8765 LEI"},
+    {"Suma_3", "8.88 USD", "8.88 USD"},
+    {"Suma_3_LEI", "20 LEI", "20 LEI"},
+    {"Curs_3", "0.5 USD = 4.5 LEI", "0,5 USD = 4.5 LEI"},
+    {"Suma_4", "3 HUF", "3 HUF"},
+    {"Suma_4_LEI", "0.04 LEI", "0.04 LEI"},
+    {"Curs_4", "100 HUF = 1.2345 LEI", "100 HUF = 1.2345 LEI"},
+    {"Suma_5", "65.83 EUR", "65.83 EUR"},
+    {"Suma_5_LEI", "321.00 LEI", "321.00 LEI"},
+    {"Curs_5", "1 EUR = 4.8765 LEI", "1 EUR = 4.8765 LEI"},
+    {"Suma_6", "2.10 EUR", "2.10 EUR"},
+    {"Suma_6_LEI", "10.25 LEI", "10.25 LEI"},
+    {"Curs_6", "1 EUR = 4.9 LEI", "1 EUR = 4.9 LEI"},
+    {"Suma_Total", "TOTAL DVV IN LEI : 7,218.98", "TOTAL DVV IN LEI : 7.218,98"},
+    {"Fel", "M7", "M7"},
+};
+
+class Layout7Locale : public ::testing::TestWithParam<char> {};
+
+void expectAtItsEdge(const Printed &p, int page, const QString &section, const QString &name, double sectionTop)
+{
+    SCOPED_TRACE(name.toStdString());
+    const printtest::Place pl = printtest::placeOf(layout7(), section, name, kLeft, sectionTop);
+    const auto in = printtest::wordsIn(p.words, page, pl.left, pl.top, pl.width, pl.height);
+    ASSERT_FALSE(in.empty());
+    EXPECT_NEAR(in.front().yMin, pl.top, 40);
+    switch (design(section, name).alignment) {
+    case platform::ReportAlignment::Left: EXPECT_NEAR(in.front().xMin, pl.left, 30); break;
+    case platform::ReportAlignment::Right: EXPECT_NEAR(in.back().xMax, pl.left + pl.width, 30); break;
+    case platform::ReportAlignment::Center:
+        EXPECT_NEAR((in.front().xMin + in.back().xMax) / 2, pl.left + pl.width / 2, 30);
+        break;
+    }
+}
+
+} // namespace
+
+TEST_P(Layout7Locale, PrintsTheSheetAndTheTotalsBlock)
+{
+    Locale locale(GetParam());
+    DvvFolder dvv;
+    ASSERT_TRUE(dvv.isValid());
+    dvv.addSheet(firstSheet());
+    writeTotals(dvv, fullTotals());
+    const Printed p = print7(dvv);
+    ASSERT_TRUE(p.ok);
+    ASSERT_EQ(printtest::pageCount(p.pdf), 1);
+    const bool point = GetParam() == '.';
+    for (const Expect &e : kSheet) {
+        SCOPED_TRACE(e.control);
+        EXPECT_EQ(textOf(p, 1, e.control), QString::fromLatin1(point ? e.point : e.comma));
+    }
+    for (const Expect &e : kFooter) {
+        SCOPED_TRACE(e.control);
+        EXPECT_EQ(footerText(p, 1, e.control), QString::fromLatin1(point ? e.point : e.comma));
+    }
+    for (const char *name : {"Articol_2", "Val_Fact_Curs", "Val_Fact_Suma_Valuta_3", "Incarc_Ext_Suma_Lei_1",
+                             "Deduceri_Suma_Lei_1", "Asig_Ext_Moneda_1", "Valoare_Statistica_2"})
+        expectAtItsEdge(p, 1, "Detaliu", name, kDetailTop);
+    for (const char *name : {"Suma_1", "Suma_5_LEI", "Curs_6", "Suma_Total", "Fel", "ELEMENT_3", "Label36"})
+        expectAtItsEdge(p, 1, "Section5", name, kFooterTop);
+    EXPECT_EQ(footerText(p, 1, "Label35"), "ELEMENTE DE VALOARE - TOTAL DVV");
+    EXPECT_EQ(footerText(p, 1, "Label37"), "INCARCATURA INTERNA *)");
+    EXPECT_TRUE(printtest::fonts(p.pdf).contains("LiberationSerif"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Separators, Layout7Locale, ::testing::Values('.', ','),
+                         [](const auto &info) { return info.param == '.' ? "Point" : "Comma"; });
+
+TEST(Layout7, SheetsInAscendingOrdonareThenTheTotalsBlockOnce)
+{
+    Locale locale('.');
+    DvvFolder dvv;
+    ASSERT_TRUE(dvv.isValid());
+    dvv.addSheet(sheet(7, "7;8;"));
+    dvv.addSheet(sheet(1, "1;2;3;"));
+    dvv.addSheet(sheet(10, "10;"));
+    dvv.addSheet(sheet(4, "4;5;6;"));
+    writeTotals(dvv, fullTotals());
+    for (const char *setting : {"DA", "NU"}) {
+        SCOPED_TRACE(setting);
+        ElementeDeValoare = QString::fromLatin1(setting);
+        const Printed p = print7(dvv, QString::fromLatin1(setting));
+        ASSERT_TRUE(p.ok);
+        ASSERT_EQ(printtest::pageCount(p.pdf), 4);
+        const QStringList expected[] = {{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", ""}, {"10", "", ""}};
+        for (int page = 1; page <= 4; ++page) {
+            SCOPED_TRACE(page);
+            for (int slot = 1; slot <= 3; ++slot)
+                EXPECT_EQ(textOf(p, page, QString("Articol_%1").arg(slot)), expected[page - 1][slot - 1]);
+            // The block with its mark closes the last sheet only, whatever the setting.
+            const bool last = page == 4;
+            EXPECT_EQ(footerText(p, page, "Fel"), last ? "M7" : "");
+            EXPECT_EQ(footerText(p, page, "Suma_5_LEI"), last ? "321.00 LEI" : "");
+            EXPECT_EQ(footerText(p, page, "ELEMENT_17a"), last ? "17. a)" : "");
+        }
+        EXPECT_EQ(printtest::pageText(p.pdf, 1).count("M7"), 0);
+    }
+}
+
+namespace {
+
+struct TotalCase {
+    char separator;
+    std::vector<std::vector<Variant>> sheets;   // statistical values per sheet
+    const char *line;
+};
+
+class Layout7Total : public ::testing::TestWithParam<TotalCase> {};
+
+} // namespace
+
+TEST_P(Layout7Total, ClosingLineAddsEveryStatisticalValue)
+{
+    const TotalCase &c = GetParam();
+    Locale locale(c.separator);
+    DvvFolder dvv;
+    ASSERT_TRUE(dvv.isValid());
+    writeTotals(dvv, fullTotals());
+    int ordonare = 1;
+    for (const auto &values : c.sheets) {
+        Row r = sheet(ordonare, QString("%1;").arg(ordonare));
+        for (int slot = 1; slot <= int(values.size()); ++slot)
+            r.append({QString("Valoare_Statistica_%1").arg(slot), values[slot - 1]});
+        dvv.addSheet(r);
+        ordonare += 3;
+    }
+    const Printed p = print7(dvv);
+    ASSERT_TRUE(p.ok);
+    const int pages = printtest::pageCount(p.pdf);
+    ASSERT_EQ(pages, int(c.sheets.size()));
+    EXPECT_EQ(footerText(p, pages, "Suma_Total"), QString::fromLatin1(c.line));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Totals, Layout7Total,
+    ::testing::Values(TotalCase{'.', {{100.0, Variant::null(), 50.25}, {1000.0}}, "TOTAL DVV IN LEI : 1,150.25"},
+                      TotalCase{',', {{100.0, Variant::null(), 50.25}, {1000.0}}, "TOTAL DVV IN LEI : 1.150,25"},
+                      TotalCase{'.', {{Variant::null(), Variant::null(), Variant::null()}}, "TOTAL DVV IN LEI : 0.00"}),
+    [](const auto &info) { return "Case" + std::to_string(info.index); });
+
+namespace {
+
+struct FileCase {
+    const char *what;
+    std::function<QStringList()> lines;
+    std::vector<std::pair<const char *, const char *>> shown;   // footer label, text ("." separator)
+};
+
+class Layout7File : public ::testing::TestWithParam<FileCase> {};
+
+QStringList withLine(int number, const QString &text)
+{
+    QStringList l = fullTotals();
+    l[number - 1] = text;
+    return l;
+}
+
+} // namespace
+
+TEST_P(Layout7File, TheBlockPrintsWhatTheFileHolds)
+{
+    Locale locale('.');
+    DvvFolder dvv;
+    ASSERT_TRUE(dvv.isValid());
+    dvv.addSheet(firstSheet());
+    writeTotals(dvv, GetParam().lines());
+    const Printed p = print7(dvv);
+    ASSERT_TRUE(p.ok);
+    for (const auto &[control, text] : GetParam().shown) {
+        SCOPED_TRACE(control);
+        EXPECT_EQ(footerText(p, 1, control), QString::fromUtf8(text));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Layout7File,
+    ::testing::Values(
+        FileCase{"empty file", [] { return QStringList(); },
+                 {{"Suma_1", ""}, {"Suma_1_LEI", "LEI"}, {"Curs_1", "1 = LEI"}, {"Suma_5_LEI", "LEI"},
+                  {"Curs_6", "1 = LEI"}, {"Fel", "M7"}, {"Suma_Total", "TOTAL DVV IN LEI : 7,218.98"}}},
+        FileCase{"empty internal freight", [] { return withLine(25, ""); }, {{"Suma_5_LEI", "LEI"}}},
+        // No line of the block is summed here: it prints as written.
+        FileCase{"amounts as written", [] { return withLine(30, "1,234.5 lei"); }, {{"Suma_6_LEI", "1,234.5 lei LEI"}}},
+        FileCase{"currency one blank", [] { return withLine(7, " "); },
+                 {{"Suma_2", "20.56"}, {"Curs_2", "1 = 4.8765 LEI"}}},
+        FileCase{"fewer lines", [] { return fullTotals().mid(0, 12); },
+                 {{"Suma_3", "8.88 USD"}, {"Curs_3", "1 USD = LEI"}, {"Suma_3_LEI", "LEI"}, {"Suma_2_LEI", "100.25 LEI"}}}),
+    [](const auto &info) {
+        QString n = QString::fromLatin1(info.param.what);
+        n.replace(' ', '_');
+        return n.toStdString();
+    });
+
+TEST(Layout7, EmptyDvvSaysNothingToPrintWithoutReadingTheFile)
+{
+    DvvFolder dvv;
+    ASSERT_TRUE(dvv.isValid());
+    // No totals file either: the empty check comes first.
+    testsupport::ScopedScriptedDialogs dialogs;
+    dialogs->expectMessage("Nimic de tiparit");
+    Tipareste_Pagini_Restul_Mod_7();
+    ASSERT_EQ(dialogs->requests().size(), 1u);
+    EXPECT_EQ(dialogs->requests()[0].title, "Tiparire");
+    EXPECT_EQ(dialogs->requests()[0].icon, platform::MsgIcon::Exclamation);
+}
+
+namespace {
+
+struct FailureCase {
+    const char *what;
+    std::function<void(DvvFolder &)> arrange;
+    const char *reasonContains;
+};
+
+class Layout7Failure : public ::testing::TestWithParam<FailureCase> {};
+
+} // namespace
+
+// Without a totals file the sheets do not print either: the print stops, says
+// why, and nothing comes out.
+TEST_P(Layout7Failure, ShowsTheReasonAndPrintsNothing)
+{
+    Locale locale('.');
+    DvvFolder dvv;
+    ASSERT_TRUE(dvv.isValid());
+    dvv.addSheet(firstSheet());
+    GetParam().arrange(dvv);
+    auto peek = std::make_shared<printtest::PeekAtPrintDialog>(nullptr);
+    peek->script().answerMessage();
+    auto previous = platform::Dialogs::setAnswerer(peek);
+    Tipareste_Pagini_Restul_Mod_7();
+    platform::Dialogs::setAnswerer(previous);
+    const QStringList texts = peek->script().messageTexts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith("Paginile complementare nu au fost tiparite.\r\n")) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].contains(QString::fromUtf8(GetParam().reasonContains))) << texts[0].toStdString();
+    EXPECT_EQ(peek->printDialogs(), 0);
+    EXPECT_EQ(peek->script().pendingAnswers(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, Layout7Failure,
+    ::testing::Values(FailureCase{"missing file", [](DvvFolder &) {}, "53\r\nFile not found: "},
+                      FailureCase{"sixty-one lines", [](DvvFolder &d) { writeTotals(d, fullTotals() << "61"); },
+                                  "more than 60 lines"},
+                      FailureCase{"unit in letters", [](DvvFolder &d) { writeTotals(d, withLine(24, "x")); },
+                                  "line 24 of"},
+                      FailureCase{"a column the table lacks",
+                                  [](DvvFolder &d) {
+                                      writeTotals(d, fullTotals());
+                                      d.execute("ALTER TABLE Articole_3 DROP COLUMN Incarc_Int_Moneda_1");
+                                  },
+                                  "Incarc_Int_Moneda_1"}),
+    [](const auto &info) { return "Case" + std::to_string(info.index); });
+
+TEST(Layout7, InternalFreightPrintsWhenTheDatabaseHoldsIt)
+{
+    Locale locale('.');
+    DvvFolder dvv;
+    ASSERT_TRUE(dvv.isValid());
+    Row r = firstSheet();
+    r += {{"Incarc_Int_Suma_valuta_1", 12.5}, {"Incarc_Int_Suma_valuta_3", 3}, {"Incarc_Int_Moneda_1", "RON"}};
+    dvv.addSheet(r);
+    writeTotals(dvv, fullTotals());
+    const Printed p = print7(dvv);
+    ASSERT_TRUE(p.ok);
+    EXPECT_EQ(textOf(p, 1, "Incarc_Int_Suma_Lei_1"), "12.5");
+    EXPECT_EQ(textOf(p, 1, "Incarc_Int_Suma_Lei_2"), "");
+    EXPECT_EQ(textOf(p, 1, "Incarc_Int_Suma_Lei_3"), "3");
+    EXPECT_EQ(textOf(p, 1, "Incarc_Int_Moneda_1"), "RON");
+}
+
+TEST(Layout7, PositioningMovesControlsOfTheSheet)
+{
+    Locale locale('.');
+    DvvFolder dvv;
+    ASSERT_TRUE(dvv.isValid());
+    dvv.addSheet(firstSheet());
+    writeTotals(dvv, fullTotals());
+    // The deductions onto the empty row of the internal freight; a heading of
+    // the totals block renamed; a row of layout 6 changes nothing here.
+    dvv.addPositioning({{"Mod", 7}, {"Controale", "Deduceri_Suma_Lei_1"}, {"Top_pozitie", "Incarc_Int_Suma_Lei_1"},
+                        {"Label", "Label36"}, {"Sectiunea", "Section5"}, {"Valoare_Label", "VALUTA"}});
+    dvv.addPositioning({{"Mod", 6}, {"Controale", "Fel"}, {"Top_pozitie", "Curs_5"}});
+    const Printed p = print7(dvv);
+    ASSERT_TRUE(p.ok);
+    EXPECT_EQ(footerText(p, 1, "Label36"), "VALUTA");
+    const printtest::Place d = printtest::placeOf(layout7(), "Detaliu", "Deduceri_Suma_Lei_1", kLeft, kDetailTop);
+    const double top = kDetailTop + 9420 + 20;
+    EXPECT_EQ(printtest::textIn(p.words, 1, d.left, top, d.width, d.height), "25");
+    EXPECT_EQ(printtest::textIn(p.words, 1, d.left, d.top, d.width, d.height), "");
+    EXPECT_EQ(footerText(p, 1, "Fel"), "M7");
+}
+
+// The layout as the form has it: its bands, its controls, and the boxes of
+// the sheet and of the totals block where the form has them.
+TEST(Layout7, LayoutHoldsTheSheetAndTheTotalsBlock)
+{
+    const platform::ReportLayout &l = layout7();
+    EXPECT_EQ(l.title, "DVV Pagini Complementare");
+    EXPECT_EQ(l.width, 10530);
+    const std::pair<const char *, int> bands[] = {{"Section4", 0}, {"Section2", 360}, {"Detaliu", 11625},
+                                                  {"Section3", 0}, {"Section5", 2940}};
+    ASSERT_EQ(l.sections.size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(l.sections[i].name, bands[i].first);
+        EXPECT_EQ(l.sections[i].height, bands[i].second);
+    }
+    auto count = [&](const char *section, platform::ReportControlKind kind) {
+        const auto &cs = l.findSection(section)->controls;
+        return std::count_if(cs.begin(), cs.end(), [&](const auto &c) { return c.kind == kind; });
+    };
+    EXPECT_EQ(count("Detaliu", platform::ReportControlKind::TextBox), 41);
+    EXPECT_EQ(count("Detaliu", platform::ReportControlKind::Label), 39);
+    EXPECT_EQ(count("Detaliu", platform::ReportControlKind::Line), 36);
+    EXPECT_EQ(count("Section5", platform::ReportControlKind::Label), 34);
+    EXPECT_EQ(count("Section5", platform::ReportControlKind::Line), 10);
+    EXPECT_EQ(count("Section5", platform::ReportControlKind::TextBox), 0);
+    EXPECT_EQ(count("Section2", platform::ReportControlKind::Label), 3);
+
+    struct Box {
+        const char *section;
+        const char *name;
+        int left, top, width, height;
+        const char *format;
+    };
+    const Box boxes[] = {
+        {"Detaliu", "Articol_3", 8715, 480, 1695, 255, ""},
+        {"Detaliu", "Val_Fact_Suma_Valuta_2", 6990, 1365, 1695, 255, "#,##0.00"},
+        {"Detaliu", "Val_Fact_Curs", 3945, 1890, 870, 225, "#,##0.0000"},
+        {"Detaliu", "Incarc_Ext_Suma_Lei_3", 8745, 7335, 1665, 240, ""},
+        {"Detaliu", "Asig_Ext_Suma_Lei_1", 5235, 7980, 1680, 240, ""},
+        {"Detaliu", "Deduceri_Suma_Lei_2", 7005, 8565, 1695, 255, ""},
+        {"Detaliu", "Incarc_Int_Suma_Lei_3", 8805, 9420, 1665, 255, ""},
+        {"Detaliu", "Scade_3", 8685, 10020, 1695, 285, ""},
+        {"Detaliu", "Incarc_Int_Moneda_1", 4680, 9435, 495, 240, ""},
+        {"Detaliu", "Deduceri_Moneda_1", 4650, 8580, 525, 240, ""},
+        {"Section5", "Suma_4", 3555, 1185, 1995, 225, ""},
+        {"Section5", "Suma_3_LEI", 5835, 1425, 1950, 225, ""},
+        {"Section5", "Curs_5", 7965, 2310, 2265, 225, ""},
+        {"Section5", "Suma_Total", 0, 2565, 4260, 225, ""},
+        {"Section5", "Fel", 10065, 2565, 375, 195, ""},
+    };
+    for (const Box &b : boxes) {
+        SCOPED_TRACE(b.name);
+        const platform::ReportControlDesign &c = design(b.section, b.name);
+        EXPECT_EQ(c.left, b.left);
+        EXPECT_EQ(c.top, b.top);
+        EXPECT_EQ(c.width, b.width);
+        EXPECT_EQ(c.height, b.height);
+        if (c.kind == platform::ReportControlKind::TextBox) {
+            EXPECT_EQ(c.dataFormat.formatText(), QString::fromLatin1(b.format));
+            EXPECT_EQ(c.dataFormat.convention(), platform::FormatConvention::English);
+        }
+    }
+    EXPECT_EQ(design("Section5", "ELEMENT_21").caption, "20 ");
+    EXPECT_EQ(design("Section5", "Label41").caption, "21 ");
+    EXPECT_EQ(design("Section5", "Label37").caption, "    INCARCATURA INTERNA *)");
+    EXPECT_EQ(design("Section2", "Label48").caption, QString::fromUtf8("PAGINÃ SUPLIMENTARÃ"));
+}
