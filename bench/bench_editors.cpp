@@ -4,6 +4,7 @@
 // showing of the next one. It must stay within 3 times what bare SQLite takes
 // to update that one column of the row and to read the 80-odd columns of the
 // next row.
+#include "bench/BenchSupport.h"
 #include "editing/Frm_Pagini_Restul.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
@@ -25,11 +26,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
-#include <string>
 #include <vector>
 
 namespace {
+
+using bench::check;
 
 constexpr int Sheets = 333;
 
@@ -50,12 +51,8 @@ bool prepareDatabase()
 {
     tempDir = new QTemporaryDir;
     databasePath = tempDir->filePath("date.mdb");
-    const QString delivered = QCoreApplication::applicationDirPath() + "/System/DataBase/date.mdb";
-    if (!QFile::copy(delivered, databasePath)) {
-        std::fprintf(stderr, "cannot copy %s\n", qPrintable(delivered));
+    if (!bench::copyDeliveredDatabase(databasePath))
         return false;
-    }
-    QFile::setPermissions(databasePath, QFile::permissions(databasePath) | QFileDevice::WriteOwner);
     platform::Connection db;
     db.open(databasePath);
     // Every column of every sheet holds a value of its kind, different from
@@ -71,12 +68,7 @@ bool prepareDatabase()
         values << (type == "TEXT" ? QString("'%1 ' || r.i").arg(name.left(12))
                                   : QString("r.i * 1.25 + %1").arg(names.size()));
     }
-    platform::Transaction tx(db);
-    db.execute(QString("WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < %1) "
-                       "INSERT INTO Articole_3 (%2) SELECT %3 FROM r")
-                   .arg(Sheets)
-                   .arg(names.join(", "), values.join(", ")));
-    tx.commit();
+    bench::insertSheets(db, Sheets, names, values);
     return true;
 }
 
@@ -120,35 +112,51 @@ void editorRound(benchmark::State &state, bool paint)
 void BM_SheetsEditorPageKey(benchmark::State &state) { editorRound(state, false); }
 void BM_SheetsEditorPageKeyPainted(benchmark::State &state) { editorRound(state, true); }
 
-void check(int rc, sqlite3 *db, const char *what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        std::fprintf(stderr, "%s: %s\n", what, sqlite3_errmsg(db));
-        std::abort();
+// The bare side of the comparison, opened through the C API on its own
+// connection: the sheets' keys in their order, the write of the edited column
+// by key (`updateSql`) and the read of a whole row by key.
+struct Bare {
+    explicit Bare(const char *updateSql)
+    {
+        check(sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db,
+              "open");
+        sqlite3_stmt *st = nullptr;
+        check(sqlite3_prepare_v2(db, "SELECT id FROM Articole_3", -1, &st, nullptr), db, "prepare keys");
+        while (sqlite3_step(st) == SQLITE_ROW)
+            keys.push_back(sqlite3_column_int64(st, 0));
+        sqlite3_finalize(st);
+        check(sqlite3_prepare_v2(db, updateSql, -1, &update, nullptr), db, "prepare update");
+        check(sqlite3_prepare_v2(db, "SELECT * FROM Articole_3 WHERE id = ?", -1, &select, nullptr), db,
+              "prepare select");
     }
-}
+    Bare(const Bare &) = delete;
+    Bare &operator=(const Bare &) = delete;
+    ~Bare() { close(); }
+    void close()
+    {
+        sqlite3_finalize(update);
+        sqlite3_finalize(select);
+        sqlite3_close(db);
+        update = select = nullptr;
+        db = nullptr;
+    }
+
+    sqlite3 *db = nullptr;
+    std::vector<long long> keys;
+    sqlite3_stmt *update = nullptr;
+    sqlite3_stmt *select = nullptr;
+};
 
 // The same work with nothing but SQLite: the edited column written to the row
 // left (one statement, committed on its own as the editor's is), then every
 // column of the next row read into values.
 void BM_BareSqliteUpdateAndRead(benchmark::State &state)
 {
-    sqlite3 *db = nullptr;
-    check(sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db,
-          "open");
-    std::vector<long long> keys;
-    {
-        sqlite3_stmt *st = nullptr;
-        check(sqlite3_prepare_v2(db, "SELECT id FROM Articole_3", -1, &st, nullptr), db, "prepare keys");
-        while (sqlite3_step(st) == SQLITE_ROW)
-            keys.push_back(sqlite3_column_int64(st, 0));
-        sqlite3_finalize(st);
-    }
-    sqlite3_stmt *update = nullptr;
-    check(sqlite3_prepare_v2(db, "UPDATE Articole_3 SET Val_Fact_Curs_1 = ? WHERE id = ?", -1, &update, nullptr), db,
-          "prepare update");
-    sqlite3_stmt *select = nullptr;
-    check(sqlite3_prepare_v2(db, "SELECT * FROM Articole_3 WHERE id = ?", -1, &select, nullptr), db, "prepare select");
+    Bare bare("UPDATE Articole_3 SET Val_Fact_Curs_1 = ? WHERE id = ?");
+    sqlite3 *db = bare.db;
+    const std::vector<long long> &keys = bare.keys;
+    sqlite3_stmt *update = bare.update;
+    sqlite3_stmt *select = bare.select;
     int position = 1;
     int direction = 1;
     long long n = 0;
@@ -186,9 +194,7 @@ void BM_BareSqliteUpdateAndRead(benchmark::State &state)
         sqlite3_reset(select);
         benchmark::DoNotOptimize(row.data());
     }
-    sqlite3_finalize(update);
-    sqlite3_finalize(select);
-    sqlite3_close(db);
+    bare.close();
 }
 
 BENCHMARK(BM_SheetsEditorPageKey)->Unit(benchmark::kMicrosecond);
@@ -217,22 +223,11 @@ Medians interleaved()
     QApplication::processEvents();
     QLineEdit *box = w->Curs_factura[0];
 
-    sqlite3 *db = nullptr;
-    check(sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db,
-          "open");
-    std::vector<long long> keys;
-    {
-        sqlite3_stmt *st = nullptr;
-        check(sqlite3_prepare_v2(db, "SELECT id FROM Articole_3", -1, &st, nullptr), db, "prepare keys");
-        while (sqlite3_step(st) == SQLITE_ROW)
-            keys.push_back(sqlite3_column_int64(st, 0));
-        sqlite3_finalize(st);
-    }
-    sqlite3_stmt *update = nullptr;
-    check(sqlite3_prepare_v2(db, "UPDATE Articole_3 SET Val_Fact_Curs_2 = ? WHERE id = ?", -1, &update, nullptr), db,
-          "prepare update");
-    sqlite3_stmt *select = nullptr;
-    check(sqlite3_prepare_v2(db, "SELECT * FROM Articole_3 WHERE id = ?", -1, &select, nullptr), db, "prepare select");
+    Bare bare("UPDATE Articole_3 SET Val_Fact_Curs_2 = ? WHERE id = ?");
+    sqlite3 *db = bare.db;
+    const std::vector<long long> &keys = bare.keys;
+    sqlite3_stmt *update = bare.update;
+    sqlite3_stmt *select = bare.select;
 
     std::vector<double> editorTimes, bareTimes;
     int position = 1;
@@ -278,29 +273,12 @@ Medians interleaved()
         bareTimes.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
         position = next;
     }
-    sqlite3_finalize(update);
-    sqlite3_finalize(select);
-    sqlite3_close(db);
+    bare.close();
     platform::Forms::unload(w);
     platform::Forms::destroyUnloaded();
     Conexiune_Principala.close();
     return {median(editorTimes), median(bareTimes)};
 }
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs)
-            if (r.run_type == Run::RT_Iteration) {
-                times[r.run_name.function_name] = r.GetAdjustedRealTime();
-                cpu[r.run_name.function_name] = r.GetAdjustedCPUTime();
-            }
-    }
-    std::map<std::string, double> times;
-    std::map<std::string, double> cpu;
-};
 
 } // namespace
 
@@ -313,7 +291,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (!prepareDatabase())
         return 1;
-    RatioReporter reporter;
+    bench::Collector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     int status = 0;

@@ -4,6 +4,7 @@
 // SQLite C API in one transaction. The figures that matter are printed at the
 // end: the ratio to the baseline (at most 5), the growth from 99 to 999
 // articles (at most 12) and the repaints per progress step (at most 1).
+#include "bench/BenchSupport.h"
 #include "platform/Database.h"
 #include "platform/Forms.h"
 #include "platform/UserLocale.h"
@@ -26,6 +27,8 @@
 
 namespace {
 
+using bench::check;
+
 struct Setup {
     std::unique_ptr<QTemporaryDir> dir;
     QString db;
@@ -38,12 +41,8 @@ Setup &setup()
     if (!s.dir) {
         s.dir = std::make_unique<QTemporaryDir>();
         s.db = s.dir->path() + QStringLiteral("/date.mdb");
-        const QString delivered = QCoreApplication::applicationDirPath() + QStringLiteral("/System/DataBase/date.mdb");
-        if (!QFile::copy(delivered, s.db)) {
-            std::fprintf(stderr, "cannot copy %s\n", qPrintable(delivered));
+        if (!bench::copyDeliveredDatabase(s.db))
             std::exit(1);
-        }
-        QFile::setPermissions(s.db, QFile::permissions(s.db) | QFileDevice::WriteOwner);
         for (int n : {4, 99, 999}) {
             const QString path = s.dir->path() + QStringLiteral("/sad_%1.txt").arg(n);
             QFile f(path);
@@ -117,14 +116,6 @@ void BM_Import_Painted(benchmark::State &state) { import(state, true); }
 void BM_Import_NoPainting(benchmark::State &state) { import(state, false); }
 
 // ---- The baseline: the same file read, the same rows written ------------------
-
-void check(int rc, sqlite3 *db, const char *what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "%s: %s\n", what, sqlite3_errmsg(db));
-        std::exit(1);
-    }
-}
 
 void exec(sqlite3 *db, const char *sql) { check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), db, sql); }
 
@@ -224,24 +215,6 @@ BENCHMARK(BM_Baseline_SqliteApi)->Arg(4)->Arg(99)->Arg(999)->Unit(benchmark::kMi
 BENCHMARK(BM_Import_NoPainting)->Arg(4)->Arg(99)->Arg(999)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Import_Painted)->Arg(4)->Arg(99)->Arg(999)->Unit(benchmark::kMillisecond);
 
-// Keeps the time per iteration and the counters of every run for the summary.
-class Collector : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
-                cpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
-                for (const auto &[name, counter] : r.counters)
-                    counters[r.benchmark_name()][name] = counter.value;
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times, cpu;
-    std::map<std::string, std::map<std::string, double>> counters;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -251,13 +224,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     platform::UserLocale::setForTests(QLatin1Char('.'));
     benchmark::Initialize(&argc, argv);
-    Collector collector;
+    bench::Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
 
-    auto t = [&](const char *name) {
-        const auto it = collector.times.find(name);
-        return it == collector.times.end() ? 0.0 : it->second;
-    };
+    auto t = [&](const char *name) { return collector.time(name); };
     const double base999 = t("BM_Baseline_SqliteApi/999");
     const double plain99 = t("BM_Import_NoPainting/99"), plain999 = t("BM_Import_NoPainting/999");
     const double painted999 = t("BM_Import_Painted/999");

@@ -2,6 +2,7 @@
 // 0 to a PDF file, against a baseline that paints the same texts and lines with
 // QPainter straight into a PDF. The print must stay within 2 times the baseline
 // and below 200 MB of peak memory (the counter PeakMB, VmHWM of the process).
+#include "bench/BenchSupport.h"
 #include "platform/DataReport.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
@@ -80,12 +81,7 @@ bool prepare()
             add(stem + "Suma_Lei_", "r.i * 3.42 + 4.56");
         }
     }
-    platform::Transaction tx(db);
-    db.execute(QString("WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < %1) "
-                       "INSERT INTO Articole_3 (%2) SELECT %3 FROM r")
-                   .arg(Sheets)
-                   .arg(names.join(", "), values.join(", ")));
-    tx.commit();
+    bench::insertSheets(db, Sheets, names, values);
     CSus = 567, CJos = 567, CStinga = 400, CDreapta = 400;
     ElementeDeValoare = "DA";
     return true;

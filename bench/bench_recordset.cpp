@@ -1,6 +1,7 @@
 // What a record set costs over bare SQLite: 1000 sheets of Articole_3, every
 // column, read into memory and every row written back whole, both in one
 // transaction. The record set must stay within 3 times the bare API.
+#include "bench/BenchSupport.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
 
@@ -11,12 +12,13 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <cstdio>
-#include <map>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
+
+using bench::check;
 
 constexpr int Rows = 1000;
 
@@ -27,12 +29,8 @@ bool prepareDatabase()
 {
     tempDir = new QTemporaryDir;
     databasePath = tempDir->filePath("date.mdb");
-    const QString delivered = QCoreApplication::applicationDirPath() + "/System/DataBase/date.mdb";
-    if (!QFile::copy(delivered, databasePath)) {
-        std::fprintf(stderr, "cannot copy %s\n", qPrintable(delivered));
+    if (!bench::copyDeliveredDatabase(databasePath))
         return false;
-    }
-    QFile::setPermissions(databasePath, QFile::permissions(databasePath) | QFileDevice::WriteOwner);
     platform::Connection db;
     db.open(databasePath);
     // Every column gets a value of its kind: texts for text columns, numbers for the others.
@@ -47,12 +45,7 @@ bool prepareDatabase()
                    : type == "INTEGER" ? QString("3 * r.i - 2")
                                        : QString("r.i * 1.25 + %1").arg(names.size()));
     }
-    platform::Transaction tx(db);
-    db.execute(QString("WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < %1) "
-                       "INSERT INTO Articole_3 (%2) SELECT %3 FROM r")
-                   .arg(Rows)
-                   .arg(names.join(", "), values.join(", ")));
-    tx.commit();
+    bench::insertSheets(db, Rows, names, values);
     return true;
 }
 
@@ -72,14 +65,6 @@ void BM_Recordset(benchmark::State &state)
         benchmark::DoNotOptimize(rs.recordCount());
     }
     state.SetItemsProcessed(state.iterations() * Rows);
-}
-
-void check(int rc, sqlite3 *db, const char *what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        std::fprintf(stderr, "%s: %s\n", what, sqlite3_errmsg(db));
-        std::abort();
-    }
 }
 
 void BM_BareSqlite(benchmark::State &state)
@@ -170,19 +155,6 @@ void BM_BareSqlite(benchmark::State &state)
 BENCHMARK(BM_Recordset)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareSqlite)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration, to print the ratio at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                times[r.run_name.function_name] = r.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -191,7 +163,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (!prepareDatabase())
         return 1;
-    RatioReporter reporter;
+    bench::Collector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     int status = 0;

@@ -9,6 +9,7 @@
 //
 // Every run starts from the same state: the spreading statements replace the
 // element amounts with fresh shares, so the pass finds the same remainders.
+#include "bench/BenchSupport.h"
 #include "editing/Redistribuire_Sume.h"
 #include "platform/Database.h"
 #include "platform/Forms.h"
@@ -27,12 +28,13 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
+
+using bench::check;
 
 using Redistribuire_Sume::Element;
 
@@ -79,10 +81,8 @@ Setup &setup()
         return s;
     s.dir = std::make_unique<QTemporaryDir>();
     s.db = s.dir->path() + QStringLiteral("/date.mdb");
-    const QString delivered = QCoreApplication::applicationDirPath() + QStringLiteral("/System/DataBase/date.mdb");
-    if (!QFile::copy(delivered, s.db))
-        fail("cannot copy", delivered);
-    QFile::setPermissions(s.db, QFile::permissions(s.db) | QFileDevice::WriteOwner);
+    if (!bench::copyDeliveredDatabase(s.db))
+        std::exit(1);
 
     platform::Connection db;
     db.open(s.db);
@@ -139,14 +139,6 @@ void BM_Redistribuire(benchmark::State &state) { redistribuie(state, false); }
 void BM_Redistribuire_Fereastra(benchmark::State &state) { redistribuie(state, true); }
 
 // ---- The baseline: the same statements through the bare C API -------------
-
-void check(int rc, sqlite3 *db, const char *what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "%s: %s\n", what, sqlite3_errmsg(db));
-        std::exit(1);
-    }
-}
 
 std::string spreading(const Redistribuire_Sume::Nume_Element &e)
 {
@@ -218,18 +210,6 @@ BENCHMARK(BM_Baseline_SqliteApi)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Redistribuire)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Redistribuire_Fereastra)->Unit(benchmark::kMillisecond);
 
-class Collector : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -239,13 +219,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     platform::UserLocale::setForTests(QLatin1Char('.'));
     benchmark::Initialize(&argc, argv);
-    Collector collector;
+    bench::Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
 
-    auto t = [&](const char *name) {
-        const auto it = collector.times.find(name);
-        return it == collector.times.end() ? 0.0 : it->second;
-    };
+    auto t = [&](const char *name) { return collector.time(name); };
     const double base = t("BM_Baseline_SqliteApi"), run = t("BM_Redistribuire"),
                  painted = t("BM_Redistribuire_Fereastra");
     int status = 0;

@@ -2,7 +2,6 @@
 
 #include "editing/Frm_Pagini_Restul.h"
 #include "platform/Database.h"
-#include "platform/Dialogs.h"
 #include "platform/Screen.h"
 #include "printing/Frm_selectie_tiparire.h"
 #include "shell/Frm_Meniu_Principal.h"
@@ -68,11 +67,6 @@ const Intrebare Intrebari[Frm_Pagini_Prima::Numar_Intrebari] = {
 
 // Heights of the question labels: down to the next item of the question area.
 const int Inaltimi_Intrebari[Frm_Pagini_Prima::Numar_Intrebari] = {480, 360, 1080, 480, 720, 720, 720};
-
-void eroare(const QString &text)
-{
-    platform::Dialogs::msgBox(text, platform::MsgButtons::Ok, platform::MsgIcon::Critical, QStringLiteral("EROARE"));
-}
 
 QLabel *eticheta(QWidget *parent, const char *name, const QString &text, int left, int top, int width, int height,
                  bool wrap = false)
@@ -245,15 +239,8 @@ void Frm_Pagini_Prima::construieste()
 
 void Frm_Pagini_Prima::onLoad()
 {
-    try {
-        rs_ = Conexiune_Principala.query(QStringLiteral("SELECT * FROM Pag_1"));
-    } catch (const platform::DbError &e) {
-        // The window still opens, empty and storing nothing, so that the rest
-        // of the program stays usable.
-        rs_.close();
-        eroare(QStringLiteral("Prima pagina nu poate fi citita din baza de date:") + QStringLiteral("\r\n")
-               + e.message());
-    }
+    Legare_Date::Deschide(rs_, QStringLiteral("SELECT * FROM Pag_1"),
+                          QStringLiteral("Prima pagina nu poate fi citita din baza de date:"));
     iaIconita(this);
     const bool areRand = rs_.isOpen() && rs_.recordCount() > 0;
     if (areRand) {
@@ -268,12 +255,7 @@ void Frm_Pagini_Prima::onLoad()
         Label2->setText(Eticheta_Cumparator(cod));
         Nr_file->setReadOnly(true);
     } else {
-        try {
-            if (rs_.isOpen())
-                rs_.addNew();
-        } catch (const platform::DbError &) {
-            // Nothing to bind to: the fields stay empty and nothing is stored.
-        }
+        Legare_Date::Incepe_Rand_Nou(rs_);
         setCaption(Titlu(Variant(), false));
         Label2->setText(Text_Cumparator);
         Nr_file->setReadOnly(false);
@@ -360,7 +342,7 @@ bool Frm_Pagini_Prima::Scrie_Inregistrarea()
             if (Conexiune_Principala.scalar(QStringLiteral("SELECT COUNT(*) FROM Pag_1")).number() > 0) {
                 rs_.cancelUpdate();
                 legaturi_.retine();
-                eroare(Legare_Date::Mesaj_Rand_Disparut(Ce_Se_Scrie));
+                Legare_Date::Arata_Eroare(Legare_Date::Mesaj_Rand_Disparut(Ce_Se_Scrie));
                 return true;
             }
         } catch (const platform::DbError &) {

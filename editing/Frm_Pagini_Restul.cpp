@@ -103,11 +103,6 @@ Frm_Pagini_Restul::Casete Frm_Pagini_Restul::*membru(const Element &e, int parte
     }
 }
 
-void eroare(const QString &text)
-{
-    platform::Dialogs::msgBox(text, platform::MsgButtons::Ok, platform::MsgIcon::Critical, QStringLiteral("EROARE"));
-}
-
 void culori(QWidget *w, const std::optional<QColor> &fond, const std::optional<QColor> &text)
 {
     QPalette p = w->palette();
@@ -360,15 +355,8 @@ void Frm_Pagini_Restul::leaga()
 
 void Frm_Pagini_Restul::onLoad()
 {
-    try {
-        rs_ = Conexiune_Principala.query(QStringLiteral("SELECT * FROM Articole_3"));
-    } catch (const platform::DbError &e) {
-        // The window opens empty and stores nothing; the rest of the program
-        // stays usable.
-        rs_.close();
-        eroare(QStringLiteral("Paginile complementare nu pot fi citite din baza de date:") + QStringLiteral("\r\n")
-               + e.message());
-    }
+    Legare_Date::Deschide(rs_, QStringLiteral("SELECT * FROM Articole_3"),
+                          QStringLiteral("Paginile complementare nu pot fi citite din baza de date:"));
     Label5->setText(QStringLiteral("1 of ") + QString::number(rs_.recordCount()));
     if (platform::Form *main = platform::Forms::find(QStringLiteral("Frm_Meniu_Principal")))
         setIcon(main->windowIcon());
@@ -381,12 +369,7 @@ void Frm_Pagini_Restul::onLoad()
         }
         setCaption(Titlu(fisier, true));
     } else {
-        try {
-            if (rs_.isOpen())
-                rs_.addNew();
-        } catch (const platform::DbError &) {
-            // Nothing to bind to: the boxes stay empty and nothing is stored.
-        }
+        Legare_Date::Incepe_Rand_Nou(rs_);
         setCaption(Titlu(Variant(), false));
     }
     setWindowState(windowState() | Qt::WindowMaximized);
@@ -588,7 +571,8 @@ void Frm_Pagini_Restul::CmdAdaugaPaginaNou_Click()
             }
         }
     } catch (const platform::DbError &e) {
-        eroare(QStringLiteral("Pagina noua nu a putut fi adaugata:") + QStringLiteral("\r\n") + e.message());
+        Legare_Date::Arata_Eroare(QStringLiteral("Pagina noua nu a putut fi adaugata:") + QStringLiteral("\r\n")
+                                  + e.message());
     }
     legaturi_.arata(rs_);
     Actualizeaza_Pozitia();

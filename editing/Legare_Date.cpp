@@ -207,12 +207,32 @@ QString Mesaj_Rand_Disparut(const QString &ce)
            + QStringLiteral("\r\n") + QStringLiteral("Modificarile nu au fost salvate.");
 }
 
-namespace {
-
-void arataEroare(const QString &text)
+void Arata_Eroare(const QString &text)
 {
     platform::Dialogs::msgBox(text, platform::MsgButtons::Ok, platform::MsgIcon::Critical, QStringLiteral("EROARE"));
 }
+
+void Deschide(platform::Recordset &rs, const QString &sql, const QString &mesaj)
+{
+    try {
+        rs = Conexiune_Principala.query(sql);
+    } catch (const platform::DbError &e) {
+        rs.close();
+        Arata_Eroare(mesaj + QStringLiteral("\r\n") + e.message());
+    }
+}
+
+void Incepe_Rand_Nou(platform::Recordset &rs)
+{
+    try {
+        if (rs.isOpen())
+            rs.addNew();
+    } catch (const platform::DbError &) {
+        // Nothing to bind to: the fields stay empty and nothing is stored.
+    }
+}
+
+namespace {
 
 // Whether the row that the record set holds is still in its table; a failure to
 // ask counts as present, so that the database's own reason is what is shown.
@@ -249,7 +269,7 @@ Rezultat_Scriere Scrie(Legaturi &legaturi, platform::Recordset &rs, const QStrin
             // mix two documents, so the edits go, and the user hears of it.
             rs.cancelUpdate();
             legaturi.retine();
-            arataEroare(Mesaj_Rand_Disparut(ce));
+            Arata_Eroare(Mesaj_Rand_Disparut(ce));
             return Rezultat_Scriere::Rand_Disparut;
         }
         // The boxes keep what was typed and the next store takes it again; the
@@ -257,7 +277,7 @@ Rezultat_Scriere Scrie(Legaturi &legaturi, platform::Recordset &rs, const QStrin
         // (A row not yet stored keeps them: forgetting them would drop the row.)
         if (rs.key())
             rs.cancelUpdate();
-        arataEroare(Mesaj_Scriere_Esuata(ce, e.message()));
+        Arata_Eroare(Mesaj_Scriere_Esuata(ce, e.message()));
         return Rezultat_Scriere::Refuzat;
     }
 }

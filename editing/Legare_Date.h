@@ -111,6 +111,20 @@ enum class Rezultat_Scriere {
     Fara_Inregistrare,   // the record set is not open: nothing to store
 };
 
+// The box in which the editors tell of a failure: critical, OK only, title "EROARE".
+void Arata_Eroare(const QString &text);
+
+// Opens an editor's record set on Conexiune_Principala. When the database
+// cannot give it, `rs` is left closed and the user is told `mesaj` and, on the
+// next line, the database's reason: the window still opens, empty and storing
+// nothing, so that the rest of the program stays usable.
+void Deschide(platform::Recordset &rs, const QString &sql, const QString &mesaj);
+
+// Begins a new row on an editor opened on an empty table; when the record set
+// is closed or refuses, there is nothing to bind to: the fields stay empty and
+// nothing is stored.
+void Incepe_Rand_Nou(platform::Recordset &rs);
+
 // Takes the changed fields into the current row and writes it by its key on
 // Conexiune_Principala. Every failure is reported in a message box (critical,
 // title "EROARE") that names the column and the reason; `ce` names what was

@@ -604,6 +604,35 @@ long splitSubKey(const QString &subKey, QStringList &names)
     return Success;
 }
 
+// What opening and creating a key begin with: the handle's key, the names of
+// the sub key below it, and the store, or the result code of the first that fails.
+long beginSubKey(Handle key, const QString &subKey, OpenKey &parent, QStringList &names, Keys *&keys)
+{
+    if (long rc = resolve(key, parent))
+        return rc;
+    if (long rc = splitSubKey(subKey, names))
+        return rc;
+    return load(keys);
+}
+
+// What writing or deleting a value begins with: the handle's key, which must
+// have been opened for setting values on a store that may be written, and the
+// store, or the result code of the first that fails.
+long beginValueWrite(Handle key, OpenKey &open, Keys *&keys)
+{
+    if (long rc = resolve(key, open))
+        return rc;
+    if (!(open.access & KEY_SET_VALUE) || !storeWritable())
+        return failWith(ErrorAccessDenied, QStringLiteral("The key may not be written."));
+    return load(keys);
+}
+
+// The answer to a write on a store that may only be read.
+long refuseReadOnly()
+{
+    return failWith(ErrorAccessDenied, QStringLiteral("The registry store may only be read."));
+}
+
 Handle newHandle(const QStringList &path, const QString &id, std::uint32_t access)
 {
     Handle h = g_nextHandle;
@@ -627,13 +656,9 @@ long openKey(Handle key, const QString &subKey, std::uint32_t access, Handle *re
     if (!result)
         return ErrorInvalidParameter;
     OpenKey parent;
-    if (long rc = resolve(key, parent))
-        return rc;
     QStringList names;
-    if (long rc = splitSubKey(subKey, names))
-        return rc;
     Keys *keys = nullptr;
-    if (long rc = load(keys))
+    if (long rc = beginSubKey(key, subKey, parent, names, keys))
         return rc;
     QStringList path = parent.path + names;
     const QString id = folded(path);
@@ -644,7 +669,7 @@ long openKey(Handle key, const QString &subKey, std::uint32_t access, Handle *re
         path = it->second.path;
     }
     if ((access & WriteRights) && !storeWritable())
-        return failWith(ErrorAccessDenied, QStringLiteral("The registry store may only be read."));
+        return refuseReadOnly();
     *result = newHandle(path, id, access);
     return Success;
 }
@@ -656,13 +681,9 @@ long createKey(Handle key, const QString &subKey, std::uint32_t access, Handle *
     if (!result)
         return ErrorInvalidParameter;
     OpenKey parent;
-    if (long rc = resolve(key, parent))
-        return rc;
     QStringList names;
-    if (long rc = splitSubKey(subKey, names))
-        return rc;
     Keys *keys = nullptr;
-    if (long rc = load(keys))
+    if (long rc = beginSubKey(key, subKey, parent, names, keys))
         return rc;
     const QStringList path = parent.path + names;
     if (parent.path.size() > 1 && keys->count(parent.id) == 0)
@@ -671,12 +692,12 @@ long createKey(Handle key, const QString &subKey, std::uint32_t access, Handle *
     const auto it = keys->find(id);
     if (path.size() == 1 || it != keys->end()) {
         if ((access & WriteRights) && !storeWritable())
-            return failWith(ErrorAccessDenied, QStringLiteral("The registry store may only be read."));
+            return refuseReadOnly();
         *result = newHandle(path.size() == 1 ? path : it->second.path, id, access);
         return Success;
     }
     if (!(parent.access & KEY_CREATE_SUB_KEY) || !storeWritable())
-        return failWith(ErrorAccessDenied, QStringLiteral("The registry store may only be read."));
+        return refuseReadOnly();
     QStringList stored;
     for (qsizetype k = 1; k <= path.size(); ++k) {
         const QStringList part = path.mid(0, k);
@@ -703,12 +724,8 @@ long closeKey(Handle key)
 long setValue(Handle key, const QString &name, const Value &value)
 {
     OpenKey open;
-    if (long rc = resolve(key, open))
-        return rc;
-    if (!(open.access & KEY_SET_VALUE) || !storeWritable())
-        return failWith(ErrorAccessDenied, QStringLiteral("The key may not be written."));
     Keys *keys = nullptr;
-    if (long rc = load(keys))
+    if (long rc = beginValueWrite(key, open, keys))
         return rc;
     auto it = keys->find(open.id);
     if (it == keys->end()) {
@@ -791,12 +808,8 @@ long queryValue(Handle key, const QString &name, Value *value)
 long deleteValue(Handle key, const QString &name)
 {
     OpenKey open;
-    if (long rc = resolve(key, open))
-        return rc;
-    if (!(open.access & KEY_SET_VALUE) || !storeWritable())
-        return failWith(ErrorAccessDenied, QStringLiteral("The key may not be written."));
     Keys *keys = nullptr;
-    if (long rc = load(keys))
+    if (long rc = beginValueWrite(key, open, keys))
         return rc;
     const auto it = keys->find(open.id);
     if (it == keys->end())
@@ -822,7 +835,7 @@ long deleteKey(Handle key, const QString &subKey)
     if (names.isEmpty())
         return ErrorInvalidParameter;
     if (!storeWritable())
-        return failWith(ErrorAccessDenied, QStringLiteral("The registry store may only be read."));
+        return refuseReadOnly();
     Keys *keys = nullptr;
     if (long rc = load(keys))
         return rc;

@@ -1,51 +1,24 @@
 // Complementary pages, layout 0: the grid in lei with the invoice price in its
 // currency, and a detail block per article with every value element in its own
 // currency; a closing line gives the statistical total of the DVV.
-#include "platform/NumberFormat.h"
 #include "printing/Tipariri.h"
-#include "shell/Eroare.h"
-#include "shell/Verifica_Null.h"
 
 #include <memory>
 
 namespace {
 
-// The n-th number of `articol` ("1;2;3;"): each piece ends at its ";". A last
-// piece without ";" still counts, an absent one is Null.
-QString Articol_N(int n)
-{
-    QString rest = QStringLiteral("[articol]");
-    for (int i = 1; i < n; ++i)
-        rest = QStringLiteral("CASE WHEN instr(%1, ';') > 0 THEN substr(%1, instr(%1, ';') + 1) END").arg(rest);
-    return QStringLiteral("CASE WHEN instr(%1, ';') > 0 THEN substr(%1, 1, instr(%1, ';') - 1) ELSE NULLIF(%1, '') END")
-        .arg(rest);
-}
-
 QString Sql_Mod_0()
 {
     QString sql = QStringLiteral("SELECT *");
-    for (int n = 1; n <= 3; ++n) {
-        // "+" keeps Null: a Total B with a blank part prints empty.
-        sql += QStringLiteral(", [Incarc_Ext_Suma_Lei_%1]+[Asig_Ext_Suma_Lei_%1]+[Alte_Cost_Suma_Lei_%1] AS Aduna_%1")
-                   .arg(n);
-    }
-    sql += QStringLiteral(", ") + Articol_N(1) + QStringLiteral(" AS Articol_1");
-    sql += QStringLiteral(", ") + Articol_N(2) + QStringLiteral(" AS Articol_2");
-    sql += QStringLiteral(", ") + Articol_N(3) + QStringLiteral(" AS articol_3");
+    sql += Sql_Aduna();
+    sql += Sql_Articole();
     sql += QStringLiteral(" FROM [Articole_3] ORDER BY [ordonare]");
     return sql;
 }
 
 std::vector<Legatura> Legaturi_Mod_0()
 {
-    std::vector<Legatura> l = {
-        {QStringLiteral("Val_Fact_Rata"), QStringLiteral("Val_Fact_Rata_1")},
-        {QStringLiteral("Val_Fact_Moneda"), QStringLiteral("Val_Fact_Moneda_1")},
-        {QStringLiteral("Val_Fact_Curs"), QStringLiteral("Val_Fact_Curs_1")},
-        {QStringLiteral("Articol_1"), QStringLiteral("articol_1")},
-        {QStringLiteral("Articol_2"), QStringLiteral("articol_2")},
-        {QStringLiteral("Articol_3"), QStringLiteral("articol_3")},
-    };
+    std::vector<Legatura> l = Legaturi_Antet();
     // Per element j: freight, insurance, other costs, deductions. Insurance
     // alone names its parts "Asig_Ext_" but its currency amount "Asig_".
     const char *valuta[] = {"Incarc_Ext_Suma_Valuta_", "Asig_Suma_Valuta_", "Alte_Cost_Suma_Valuta_", "Deduceri_Suma_Valuta_"};
@@ -55,15 +28,7 @@ std::vector<Legatura> Legaturi_Mod_0()
     for (int n = 1; n <= 3; ++n) {
         const QString s = QString::number(n);
         auto pe = [&](const QString &control, const QString &coloana) { l.emplace_back(control, coloana); };
-        pe("Val_Fact_Suma_Valuta_" + s, "Val_Fact_Suma_Valuta_" + s);
-        pe("Val_Fact_Suma_Lei_" + s, "Val_Fact_Suma_Lei_" + s);
-        pe("Incarc_Ext_Suma_Lei_" + s, "Incarc_Ext_Suma_Lei_" + s);
-        pe("Alte_Cost_Suma_Lei_" + s, "Alte_Cost_Suma_Lei_" + s);
-        pe("Asig_Ext_Suma_Lei_" + s, "Asig_Ext_Suma_Lei_" + s);
-        pe("Aduna_" + s, "Aduna_" + s);
-        pe("Deduceri_Suma_Lei_" + s, "Deduceri_Suma_Lei_" + s);
-        pe("Scade_" + s, "Deduceri_Suma_Lei_" + s);
-        pe("Valoare_Statistica_" + s, "Valoare_Statistica_" + s);
+        Leaga_Coloana_Articol(l, n, false);
         pe("Descriere_articol_" + s, "Descriere_articol_" + s);
         pe("Suma_0" + s, "Val_Fact_Suma_Valuta_" + s);
         pe("Moneda_0" + s, "Val_Fact_Moneda_" + s);
@@ -77,14 +42,6 @@ std::vector<Legatura> Legaturi_Mod_0()
         }
     }
     return l;
-}
-
-double Numar(const platform::Variant &v)
-{
-    const std::optional<double> n = v.toNumber();
-    if (!n)
-        throw Eroare::nepotrivireTip();
-    return *n;
 }
 
 const Definitie_Pagini_Restul &Definitie_Mod_0()
@@ -117,18 +74,10 @@ void Tipareste_Pagini_Restul_Mod_0()
     // The total is the run's own: a pass over every sheet before the layout
     // takes the rows, a blank statistical value counting as 0.
     auto total = std::make_shared<double>(0.0);
-    d.inainteDeRaport = [total](platform::Recordset &rs) {
-        while (!rs.eof()) {
-            for (int n = 1; n <= 3; ++n)
-                *total += Numar(Implicit_Daca_Gol(rs.field(QStringLiteral("Valoare_Statistica_") + QString::number(n)), 0));
-            rs.moveNext();
-        }
-    };
+    d.inainteDeRaport = [total](platform::Recordset &rs) { *total = Total_Statistic(rs); };
     d.dupaSursa = [total](platform::DataReport &raport) {
         Detaliu(raport).control(QStringLiteral("FEL")).setCaption(QStringLiteral("M0"));
-        raport.section(QStringLiteral("Section5"))
-            .control(QStringLiteral("Suma_Total"))
-            .setCaption(QStringLiteral("TOTAL DVV IN LEI : ") + platform::format(*total, QStringLiteral("##,##0.00")));
+        Seteaza_Total_DVV(raport, *total);
     };
     Ruleaza_Pagini_Restul(d);
 }

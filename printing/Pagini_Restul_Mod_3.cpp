@@ -3,25 +3,11 @@
 // invoice amounts, the added elements and the deductions of the sheet in
 // currency beside the first article's code and rate; a closing line gives the
 // statistical total of the DVV in lei.
-#include "platform/NumberFormat.h"
 #include "printing/Tipariri.h"
-#include "shell/Eroare.h"
-#include "shell/Verifica_Null.h"
 
 #include <memory>
 
 namespace {
-
-// The n-th number of `articol` ("1;2;3;"): each piece ends at its ";". A last
-// piece without ";" still counts, an absent one is Null.
-QString Articol_N(int n)
-{
-    QString rest = QStringLiteral("[articol]");
-    for (int i = 1; i < n; ++i)
-        rest = QStringLiteral("CASE WHEN instr(%1, ';') > 0 THEN substr(%1, instr(%1, ';') + 1) END").arg(rest);
-    return QStringLiteral("CASE WHEN instr(%1, ';') > 0 THEN substr(%1, 1, instr(%1, ';') - 1) ELSE NULLIF(%1, '') END")
-        .arg(rest);
-}
 
 // The sum of the stems' slots 1 to 3, stem by stem, a blank counting as 0.
 QString Suma_Pagina(std::initializer_list<const char *> stems, const char *alias)
@@ -36,14 +22,8 @@ QString Suma_Pagina(std::initializer_list<const char *> stems, const char *alias
 QString Sql_Mod_3()
 {
     QString sql = QStringLiteral("SELECT *");
-    for (int n = 1; n <= 3; ++n) {
-        // "+" keeps Null: a Total B with a blank part prints empty.
-        sql += QStringLiteral(", [Incarc_Ext_Suma_Lei_%1]+[Asig_Ext_Suma_Lei_%1]+[Alte_Cost_Suma_Lei_%1] AS Aduna_%1")
-                   .arg(n);
-    }
-    sql += QStringLiteral(", ") + Articol_N(1) + QStringLiteral(" AS Articol_1");
-    sql += QStringLiteral(", ") + Articol_N(2) + QStringLiteral(" AS Articol_2");
-    sql += QStringLiteral(", ") + Articol_N(3) + QStringLiteral(" AS articol_3");
+    sql += Sql_Aduna();
+    sql += Sql_Articole();
     // The sheet's sums add the amounts as stored, whatever their currencies;
     // the foot box shows them beside slot 1's code and rate.
     sql += QStringLiteral(", ") + Suma_Pagina({"Val_Fact_Suma_Valuta_"}, "SUMA_A");
@@ -53,38 +33,13 @@ QString Sql_Mod_3()
     return sql;
 }
 
-// The box 11 b line and the article numbers: bound before the positioning.
-std::vector<Legatura> Legaturi_Antet()
-{
-    return {
-        {QStringLiteral("Val_Fact_Rata"), QStringLiteral("Val_Fact_Rata_1")},
-        {QStringLiteral("Val_Fact_Moneda"), QStringLiteral("Val_Fact_Moneda_1")},
-        {QStringLiteral("Val_Fact_Curs"), QStringLiteral("Val_Fact_Curs_1")},
-        {QStringLiteral("Articol_1"), QStringLiteral("articol_1")},
-        {QStringLiteral("Articol_2"), QStringLiteral("articol_2")},
-        {QStringLiteral("Articol_3"), QStringLiteral("articol_3")},
-    };
-}
-
 // Everything else, after the positioning.
 std::vector<Legatura> Legaturi_Mod_3()
 {
     std::vector<Legatura> l;
     auto pe = [&](const QString &control, const QString &coloana) { l.emplace_back(control, coloana); };
-    for (int n = 1; n <= 3; ++n) {
-        const QString s = QString::number(n);
-        pe("Val_Fact_Suma_Valuta_" + s, "Val_Fact_Suma_Valuta_" + s);
-        pe("Val_Fact_Suma_Lei_" + s, "Val_Fact_Suma_Lei_" + s);
-        // The element boxes keep their lei names but show the amounts in
-        // currency; insurance alone calls its currency amount "Asig_".
-        pe("Incarc_Ext_Suma_Lei_" + s, "Incarc_Ext_Suma_valuta_" + s);
-        pe("Asig_Ext_Suma_Lei_" + s, "Asig_Suma_Valuta_" + s);
-        pe("Alte_Cost_Suma_Lei_" + s, "Alte_Cost_Suma_Valuta_" + s);
-        pe("Aduna_" + s, "Aduna_" + s);
-        pe("Deduceri_Suma_Lei_" + s, "Deduceri_Suma_Valuta_" + s);
-        pe("Scade_" + s, "Deduceri_Suma_Lei_" + s);
-        pe("Valoare_Statistica_" + s, "Valoare_Statistica_" + s);
-    }
+    for (int n = 1; n <= 3; ++n)
+        Leaga_Coloana_Articol(l, n, true);
     pe("Incarc_Ext_Moneda_1", "Incarc_Ext_Moneda_1");
     pe("Asig_Ext_Moneda_1", "Asig_Ext_Moneda_1");
     pe("Alte_Cost_Moneda_1", "Alte_Cost_Moneda_1");
@@ -108,14 +63,6 @@ std::vector<Legatura> Legaturi_Mod_3()
     pe("Rata_B_3", "Alte_Cost_Rata_1");
     pe("Rata_C", "Deduceri_Rata_1");
     return l;
-}
-
-double Numar(const platform::Variant &v)
-{
-    const std::optional<double> n = v.toNumber();
-    if (!n)
-        throw Eroare::nepotrivireTip();
-    return *n;
 }
 
 const Definitie_Pagini_Restul &Definitie_Mod_3()
@@ -144,18 +91,10 @@ void Tipareste_Pagini_Restul_Mod_3()
 {
     Definitie_Pagini_Restul d = Definitie_Mod_3();
     auto total = std::make_shared<double>(0.0);
-    d.inainteDeRaport = [total](platform::Recordset &rs) {
-        while (!rs.eof()) {
-            for (int n = 1; n <= 3; ++n)
-                *total += Numar(Implicit_Daca_Gol(rs.field(QStringLiteral("Valoare_Statistica_") + QString::number(n)), 0));
-            rs.moveNext();
-        }
-    };
+    d.inainteDeRaport = [total](platform::Recordset &rs) { *total = Total_Statistic(rs); };
     d.dupaSursa = [total](platform::DataReport &raport) {
         Detaliu(raport).control(QStringLiteral("FEL")).setCaption(QStringLiteral("M3"));
-        raport.section(QStringLiteral("Section5"))
-            .control(QStringLiteral("Suma_Total"))
-            .setCaption(QStringLiteral("TOTAL DVV IN LEI : ") + platform::format(*total, QStringLiteral("##,##0.00")));
+        Seteaza_Total_DVV(raport, *total);
         // This layout binds its header line before the positioning and the
         // slots after it.
         Leaga_Campuri(raport, Legaturi_Antet());

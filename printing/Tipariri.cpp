@@ -2,12 +2,14 @@
 
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/NumberFormat.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ReportDataSource.h"
 #include "printing/Pozitioneaza_Controale.h"
 #include "printing/Rapoarte.h"
 #include "shell/Eroare.h"
 #include "shell/Globale.h"
+#include "shell/Verifica_Null.h"
 
 #include <QHash>
 
@@ -98,6 +100,163 @@ void Pagina_A4(DataReport &raport, int sus, int jos, int stinga, int dreapta)
     raport.setBottomMargin(jos);
     raport.setLeftMargin(stinga);
     raport.setRightMargin(dreapta);
+}
+
+// ---- What the sheet layouts share --------------------------------------------
+
+QString Sql_Rest_Articol(int sarite)
+{
+    QString rest = QStringLiteral("[articol]");
+    for (int i = 0; i < sarite; ++i)
+        rest = QStringLiteral("CASE WHEN instr(%1, ';') > 0 THEN substr(%1, instr(%1, ';') + 1) END").arg(rest);
+    return rest;
+}
+
+QString Sql_Articol_N(int n, Articol_Gol gol)
+{
+    const QString rest = Sql_Rest_Articol(n - 1);
+    if (gol == Articol_Gol::Null)
+        return QStringLiteral("NULLIF(CASE WHEN instr(%1, ';') > 0 THEN substr(%1, 1, instr(%1, ';') - 1) ELSE %1 END, '')")
+            .arg(rest);
+    return QStringLiteral("CASE WHEN instr(%1, ';') > 0 THEN substr(%1, 1, instr(%1, ';') - 1) ELSE NULLIF(%1, '') END")
+        .arg(rest);
+}
+
+QString Sql_Articole(Articol_Gol gol)
+{
+    // The third keeps its lower-case name: the layouts have always bound it so.
+    return QStringLiteral(", ") + Sql_Articol_N(1, gol) + QStringLiteral(" AS Articol_1") + QStringLiteral(", ")
+           + Sql_Articol_N(2, gol) + QStringLiteral(" AS Articol_2") + QStringLiteral(", ") + Sql_Articol_N(3, gol)
+           + QStringLiteral(" AS articol_3");
+}
+
+QString Sql_Aduna()
+{
+    QString sql;
+    for (int n = 1; n <= 3; ++n)
+        sql += QStringLiteral(", [Incarc_Ext_Suma_Lei_%1]+[Asig_Ext_Suma_Lei_%1]+[Alte_Cost_Suma_Lei_%1] AS Aduna_%1")
+                   .arg(n);
+    return sql;
+}
+
+QString Sql_Valuta_T()
+{
+    QString sql;
+    for (int n = 1; n <= 3; ++n)
+        sql += QStringLiteral(", 1.0 * [Valoare_Statistica_%1] * [Val_Fact_Rata_%1] / [Val_Fact_Curs_%1] AS Valuta_T_%1")
+                   .arg(n);
+    return sql;
+}
+
+std::vector<Legatura> Legaturi_Antet()
+{
+    return {
+        {QStringLiteral("Val_Fact_Rata"), QStringLiteral("Val_Fact_Rata_1")},
+        {QStringLiteral("Val_Fact_Moneda"), QStringLiteral("Val_Fact_Moneda_1")},
+        {QStringLiteral("Val_Fact_Curs"), QStringLiteral("Val_Fact_Curs_1")},
+        {QStringLiteral("Articol_1"), QStringLiteral("articol_1")},
+        {QStringLiteral("Articol_2"), QStringLiteral("articol_2")},
+        {QStringLiteral("Articol_3"), QStringLiteral("articol_3")},
+    };
+}
+
+void Leaga_Coloana_Articol(std::vector<Legatura> &l, int n, bool elementeInValuta)
+{
+    const QString s = QString::number(n);
+    auto pe = [&](const QString &control, const QString &coloana) { l.emplace_back(control, coloana); };
+    pe("Val_Fact_Suma_Valuta_" + s, "Val_Fact_Suma_Valuta_" + s);
+    pe("Val_Fact_Suma_Lei_" + s, "Val_Fact_Suma_Lei_" + s);
+    pe("Incarc_Ext_Suma_Lei_" + s, (elementeInValuta ? "Incarc_Ext_Suma_Valuta_" : "Incarc_Ext_Suma_Lei_") + s);
+    pe("Asig_Ext_Suma_Lei_" + s, (elementeInValuta ? "Asig_Suma_Valuta_" : "Asig_Ext_Suma_Lei_") + s);
+    pe("Alte_Cost_Suma_Lei_" + s, (elementeInValuta ? "Alte_Cost_Suma_Valuta_" : "Alte_Cost_Suma_Lei_") + s);
+    pe("Aduna_" + s, "Aduna_" + s);
+    pe("Deduceri_Suma_Lei_" + s, (elementeInValuta ? "Deduceri_Suma_Valuta_" : "Deduceri_Suma_Lei_") + s);
+    pe("Scade_" + s, "Deduceri_Suma_Lei_" + s);
+    pe("Valoare_Statistica_" + s, "Valoare_Statistica_" + s);
+}
+
+void Leaga_Tabel_Articol(std::vector<Legatura> &l, int n)
+{
+    const QString s = QString::number(n);
+    auto pe = [&](const QString &control, const QString &coloana) { l.emplace_back(control, coloana); };
+    pe("Suma_Valuta_" + s, "Val_Fact_Suma_Valuta_" + s);
+    pe("Suma_Valuta_T_" + s, "Valuta_T_" + s);
+    pe("Suma_LEI_" + s, "Val_Fact_Suma_Lei_" + s);
+    pe("Suma_LEI_T_" + s, "Valoare_Statistica_" + s);
+    pe("RATA_" + s, "Val_Fact_Rata_" + s);
+    pe("Moneda_" + s, "Val_Fact_Moneda_" + s);
+    pe("Curs_" + s, "Val_Fact_Curs_" + s);
+}
+
+void Leaga_Caseta_Valuta(std::vector<Legatura> &l)
+{
+    auto pe = [&](const QString &control, const QString &coloana) { l.emplace_back(control, coloana); };
+    // Row B's element digit is 1 freight, 2 insurance, 3 other costs.
+    for (int n = 1; n <= 3; ++n) {
+        const QString s = QString::number(n);
+        pe("Suma_A" + s, "Val_Fact_Suma_Valuta_" + s);
+        pe("Suma_B" + s + "1", "Incarc_Ext_Suma_Valuta_" + s);
+        pe("Suma_B" + s + "2", "Asig_Suma_Valuta_" + s);
+        pe("Suma_B" + s + "3", "Alte_Cost_Suma_Valuta_" + s);
+        pe("Suma_C" + s, "Deduceri_Suma_Valuta_" + s);
+    }
+    const std::pair<const char *, const char *> rinduri[] = {
+        {"A1", "Val_Fact_"}, {"B11", "Incarc_Ext_"}, {"B12", "Asig_Ext_"}, {"B13", "Alte_Cost_"}, {"C1", "Deduceri_"}};
+    for (const auto &[rind, stem] : rinduri) {
+        pe("Rata_" + QLatin1String(rind), QLatin1String(stem) + "Rata_1");
+        pe("Moneda_" + QLatin1String(rind), QLatin1String(stem) + "Moneda_1");
+        pe("Curs_" + QLatin1String(rind), QLatin1String(stem) + "Curs_1");
+    }
+}
+
+void Aduna_Sloturi(double &total, const Recordset &rs, const QString &stem)
+{
+    for (int n = 1; n <= 3; ++n) {
+        const std::optional<double> v = Implicit_Daca_Gol(rs.field(stem + QString::number(n)), 0).toNumber();
+        if (!v)
+            throw Eroare::nepotrivireTip();
+        total += *v;
+    }
+}
+
+double Total_Statistic(Recordset &rs)
+{
+    double total = 0.0;
+    while (!rs.eof()) {
+        Aduna_Sloturi(total, rs, QStringLiteral("Valoare_Statistica_"));
+        rs.moveNext();
+    }
+    return total;
+}
+
+void Seteaza_Total_DVV(DataReport &raport, double total)
+{
+    raport.section(QStringLiteral("Section5"))
+        .control(QStringLiteral("Suma_Total"))
+        .setCaption(QStringLiteral("TOTAL DVV IN LEI : ") + platform::format(total, QStringLiteral("##,##0.00")));
+}
+
+void Aduna_Totaluri_Tabel(Recordset &rs, Totaluri_Tabel &t)
+{
+    while (!rs.eof()) {
+        Aduna_Sloturi(t.statistic, rs, QStringLiteral("Valoare_Statistica_"));
+        Aduna_Sloturi(t.facturaLei, rs, QStringLiteral("Val_Fact_Suma_Lei_"));
+        Aduna_Sloturi(t.facturaValuta, rs, QStringLiteral("Val_Fact_Suma_Valuta_"));
+        Aduna_Sloturi(t.statisticValuta, rs, QStringLiteral("Valuta_T_"));
+        rs.moveNext();
+    }
+}
+
+void Seteaza_Totaluri_Tabel(DataReport &raport, const Totaluri_Tabel &t, const QString &fel)
+{
+    platform::ReportSection &total = raport.section(QStringLiteral("Total_Report"));
+    total.control(QStringLiteral("total_statistic")).setCaption(t.statistic);
+    total.control(QStringLiteral("total_val_fact")).setCaption(t.facturaLei);
+    total.control(QStringLiteral("total_val_fact_Valuta"))
+        .setCaption(platform::format(t.facturaValuta, QStringLiteral("##,##0.00")));
+    total.control(QStringLiteral("total_statistic_Valuta"))
+        .setCaption(platform::format(t.statisticValuta, QStringLiteral("##,##0.00")));
+    total.control(QStringLiteral("Label50")).setCaption(fel);
 }
 
 // ---- The first page ----------------------------------------------------------

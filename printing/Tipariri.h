@@ -92,6 +92,71 @@ void Comuta_Prefixe(platform::DataReport &raport, const QStringList &prefixe, bo
 // A4 portrait and the margins given (twips: top, bottom, left, right).
 void Pagina_A4(platform::DataReport &raport, int sus, int jos, int stinga, int dreapta);
 
+// ---- What the sheet layouts share --------------------------------------------
+// The sheet query reads the article numbers out of `articol` ("1;2;3;"), each
+// closed by its ";".
+// The list after its first `sarite` numbers; Null when it has fewer. Layout 1
+// cuts its third number from this rest in its own way.
+QString Sql_Rest_Articol(int sarite);
+// What a blank piece of the list ("1;;3;") gives. Most layouts keep it as an
+// empty text; layouts 1 and 2 have always turned it into Null.
+enum class Articol_Gol { Text_Gol, Null };
+// The n-th number of the list: the piece before the next ";", a last piece
+// without ";" counting too, an absent one Null.
+QString Sql_Articol_N(int n, Articol_Gol gol = Articol_Gol::Text_Gol);
+// ", ... AS Articol_1, ... AS Articol_2, ... AS articol_3": the sheet's three
+// article numbers under the names the layouts bind.
+QString Sql_Articole(Articol_Gol gol = Articol_Gol::Text_Gol);
+// ", ... AS Aduna_1" to 3: Total B of each slot in lei, with "+" so that a
+// blank part leaves the total blank rather than printing a partial sum.
+QString Sql_Aduna();
+// ", ... AS Valuta_T_1" to 3: the declared value back in the article's invoice
+// currency, in floating point; a rate of 0 gives Null (SQLite's division by
+// zero), which prints empty and adds nothing to a total.
+QString Sql_Valuta_T();
+
+// The box 11 b line (the first article's rate unit, currency and rate) and
+// the three article numbers: every sheet layout but 6 binds them alike.
+std::vector<Legatura> Legaturi_Antet();
+// The boxes of article column n (1..3) that the sheet layouts share: the
+// invoice amounts, the value elements, Total B, the deductions, Total C and
+// the declared value. With `elementeInValuta` the element boxes keep their
+// "_Suma_Lei_" names but show the amounts in their currency (insurance alone
+// names its currency amount "Asig_"); the totals and box 24 stay in lei.
+void Leaga_Coloana_Articol(std::vector<Legatura> &legaturi, int n, bool elementeInValuta);
+// The table under the form of layouts 4 and 5, for article n: the invoice and
+// declared values in the invoice currency and in lei beside the article's own
+// rate unit, currency and rate.
+void Leaga_Tabel_Articol(std::vector<Legatura> &legaturi, int n);
+// The foot box of layouts 1 and 2: each article's amounts in currency beside
+// one rate unit, currency and rate per row, always the first article's.
+void Leaga_Caseta_Valuta(std::vector<Legatura> &legaturi);
+
+// Adds slots 1..3 of a column of the current row to `total`, one at a time
+// and in that order, so every layout rounds its sums the same way; a blank
+// counts as 0 and anything else that is no number fails with error 13.
+void Aduna_Sloturi(double &total, const platform::Recordset &rs, const QString &stem);
+// The statistical total of the DVV: Valoare_Statistica_1..3 of every row from
+// the current one on. Leaves the set at its end.
+double Total_Statistic(platform::Recordset &rs);
+// The closing line "TOTAL DVV IN LEI : 1,150.25" of Section5, grouped with
+// two decimals in the user's separators.
+void Seteaza_Total_DVV(platform::DataReport &raport, double total);
+
+// The four totals of the table under the form (layouts 4 and 5), over every
+// sheet, every slot.
+struct Totaluri_Tabel {
+    double statistic = 0.0;         // Valoare_Statistica_
+    double facturaLei = 0.0;        // Val_Fact_Suma_Lei_
+    double facturaValuta = 0.0;     // Val_Fact_Suma_Valuta_
+    double statisticValuta = 0.0;   // Valuta_T_
+};
+// Adds every row from the current one on; leaves the set at its end.
+void Aduna_Totaluri_Tabel(platform::Recordset &rs, Totaluri_Tabel &totaluri);
+// The totals line (section "Total_Report") and its layout mark `fel`: the lei
+// totals as plain numbers, the currency ones grouped with two decimals.
+void Seteaza_Totaluri_Tabel(platform::DataReport &raport, const Totaluri_Tabel &totaluri, const QString &fel);
+
 // The error number and description that a message about this failure shows.
 struct Descriere_Eroare {
     long numar = 0;

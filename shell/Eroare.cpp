@@ -2,6 +2,8 @@
 
 #include "platform/ProgramFolder.h"
 
+#include <cmath>
+
 Eroare::Eroare(int numar, const QString &descriere)
     : std::runtime_error(descriere.toStdString()), numar_(numar), descriere_(descriere)
 {
@@ -19,4 +21,12 @@ Eroare Eroare::fisierNegasit(const QString &cale)
 Eroare Eroare::accesFisier(const QString &cale)
 {
     return Eroare(75, QStringLiteral("Path/File access error: ") + platform::displayPath(cale));
+}
+
+long long Intreg_In_Domeniu(double number, long long minimum, long long maximum)
+{
+    const double rounded = std::nearbyint(number);
+    if (!std::isfinite(rounded) || rounded < double(minimum) || rounded > double(maximum))
+        throw Eroare::depasire();
+    return static_cast<long long>(rounded);
 }

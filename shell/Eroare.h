@@ -24,3 +24,8 @@ private:
     int numar_;
     QString descriere_;
 };
+
+// The platform's conversion of a number to a whole number type: a half goes to
+// the even neighbour, then a result outside [minimum, maximum] (or no finite
+// number at all) raises Overflow.
+long long Intreg_In_Domeniu(double number, long long minimum, long long maximum);

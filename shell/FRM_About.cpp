@@ -4,6 +4,7 @@
 #include "platform/MyButton.h"
 #include "platform/Screen.h"
 #include "platform/Shell.h"
+#include "shell/EtichetaClic.h"
 #include "shell/Frm_Meniu_Principal.h"
 #include "shell/Globale.h"
 
@@ -20,22 +21,6 @@
 using platform::Screen::setGeometryTwips;
 
 namespace {
-
-const QString Titlu_Produs = QStringLiteral("Corvane\r\nDVV pentru TOMIR");
-
-class EtichetaClic : public QLabel {
-public:
-    explicit EtichetaClic(QWidget *parent) : QLabel(parent) { setCursor(Qt::PointingHandCursor); }
-    std::function<void()> clic;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        QLabel::mouseReleaseEvent(event);
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && clic)
-            clic();
-    }
-};
 
 void aranjeaza(QLabel *label, int left, int top, int width, int height, const QString &family, double points,
                bool bold, const QColor &colour)

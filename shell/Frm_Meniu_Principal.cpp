@@ -14,6 +14,7 @@
 #include "sad_import/Frm_DVV_Creeaza.h"
 #include "shell/Compact_Database.h"
 #include "shell/Eroare.h"
+#include "shell/EtichetaClic.h"
 #include "shell/FRM_About.h"
 #include "shell/Frm_Setari_Implicite.h"
 #include "shell/Globale.h"
@@ -48,7 +49,6 @@ namespace {
 const QString Nume_Fereastra = QStringLiteral("Frm_Meniu_Principal");
 // The name that no window bears: "close the others" keeps the main window only.
 const QString Nicio_Fereastra = QStringLiteral("d");
-const QString Titlu_Produs = QStringLiteral("Corvane\r\nDVV pentru TOMIR");
 const QString Prefix_Drepturi = QStringLiteral("Copyright (c) 2003-");
 const QString Pagina_Ajutor = QStringLiteral("System\\Ajutor\\PDF_to_TXT\\Dvv_1_demo.htm");
 const QString Cale_Baza_DVV = QStringLiteral("System\\DataBase\\date.mdb");
@@ -60,21 +60,6 @@ const QString Filtru_PDF = QStringLiteral("Pdf Files (*.[pP][dD][fF])|*.[pP][dD]
 constexpr double T_Latime = 7575;
 constexpr double T_Inaltime = 1935;
 constexpr double CmdDVV_Latime = 3375;
-
-// A label that answers a click, as the window's hint and web address do.
-class EtichetaClic : public QLabel {
-public:
-    explicit EtichetaClic(QWidget *parent) : QLabel(parent) { setCursor(Qt::PointingHandCursor); }
-    std::function<void()> clic;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        QLabel::mouseReleaseEvent(event);
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && clic)
-            clic();
-    }
-};
 
 void aranjeaza(QLabel *label, int left, int top, int width, int height, double points, bool bold,
                const QColor &colour)

@@ -65,6 +65,8 @@ extern QString www;
 } // namespace Date_Furnizor
 
 // ---- Fixed values of the program ------------------------------------------
+// The program's name as its title lines show it (main window, About box).
+inline const QString Titlu_Produs = QStringLiteral("Corvane\r\nDVV pentru TOMIR");
 // The vendor's web page and mail: shown by the splash, the main window and the
 // About box, opened through the shell, and written to the registry store.
 inline const QString Pagina_Web_Furnizor = QStringLiteral("https://www.talvorin.ro");

@@ -2,7 +2,6 @@
 
 #include "shell/Eroare.h"
 
-#include <cmath>
 #include <limits>
 
 namespace rs = platform::RegistryStore;
@@ -39,11 +38,8 @@ std::int32_t Scrie_Valoare_Ex(Handle_Registru key, const QString &name, std::int
         const std::optional<double> number = value.toNumber();
         if (!number)
             throw Eroare::nepotrivireTip();
-        const double rounded = std::nearbyint(*number);
-        if (!std::isfinite(rounded) || rounded < double(std::numeric_limits<std::int32_t>::min())
-            || rounded > double(std::numeric_limits<std::int32_t>::max()))
-            throw Eroare::depasire();
-        const auto whole = static_cast<std::int32_t>(rounded);
+        const auto whole = static_cast<std::int32_t>(Intreg_In_Domeniu(
+            *number, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
         return static_cast<std::int32_t>(rs::setValue(key, name, rs::Value::dword(static_cast<std::uint32_t>(whole))));
     }
     return 0;

@@ -8,7 +8,6 @@
 
 #include <QFileInfo>
 
-#include <cmath>
 #include <limits>
 
 namespace {
@@ -31,11 +30,8 @@ std::int32_t marginOf(const QStringList &lines, int lineNumber)
     const std::optional<double> number = platform::regionalNumber(line.mid(at + 3));
     if (!number)
         throw Eroare::nepotrivireTip();
-    const double rounded = std::nearbyint(*number);
-    if (!std::isfinite(rounded) || rounded < double(std::numeric_limits<std::int32_t>::min())
-        || rounded > double(std::numeric_limits<std::int32_t>::max()))
-        throw Eroare::depasire();
-    return static_cast<std::int32_t>(rounded);
+    return static_cast<std::int32_t>(
+        Intreg_In_Domeniu(*number, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include "shell/Globale.h"
 #include "shell/Setari_Conexiune.h"
 
-#include <cmath>
 #include <limits>
 
 using platform::Variant;
@@ -46,10 +45,7 @@ long long asWhole(const Variant &value, long long minimum, long long maximum)
     const std::optional<double> number = value.toNumber();
     if (!number)
         throw Eroare::nepotrivireTip();
-    const double rounded = std::nearbyint(*number);
-    if (!std::isfinite(rounded) || rounded < double(minimum) || rounded > double(maximum))
-        throw Eroare::depasire();
-    return static_cast<long long>(rounded);
+    return Intreg_In_Domeniu(*number, minimum, maximum);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "common/ScopedForms.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TempProgramFolder.h"
+#include "common/VariantPrinter.h"
 
 #include "platform/Database.h"
 #include "platform/Forms.h"
@@ -29,18 +30,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-namespace platform {
-inline void PrintTo(const Variant &v, std::ostream *os)
-{
-    switch (v.kind()) {
-    case Variant::Kind::Empty: *os << "Empty"; break;
-    case Variant::Kind::Null: *os << "Null"; break;
-    case Variant::Kind::Text: *os << '"' << v.text().toStdString() << '"'; break;
-    case Variant::Kind::Number: *os << v.number(); break;
-    }
-}
-} // namespace platform
 
 static inline void PrintTo(const QString &s, std::ostream *os)
 {

@@ -1,7 +1,9 @@
 // The spreading of freight, insurance, other costs and deductions over the
 // articles, and the rounding pass, run on a real date.mdb: every amount the
 // run writes is checked against an amount worked out by hand.
+#include "common/RecordingProgress.h"
 #include "common/TempProgramFolder.h"
+#include "common/VariantPrinter.h"
 
 #include "editing/Redistribuire_Sume.h"
 #include "platform/Database.h"
@@ -21,34 +23,12 @@ using Redistribuire_Sume::Date_Redistribuire;
 using Redistribuire_Sume::Element;
 using Redistribuire_Sume::Rezultat;
 
-namespace platform {
-inline void PrintTo(const Variant &v, std::ostream *os)
-{
-    switch (v.kind()) {
-    case Variant::Kind::Empty: *os << "Empty"; break;
-    case Variant::Kind::Null: *os << "Null"; break;
-    case Variant::Kind::Text: *os << '"' << v.text().toStdString() << '"'; break;
-    case Variant::Kind::Number: *os << v.number(); break;
-    }
-}
-} // namespace platform
-
 namespace {
 
 using Coloane = std::map<QString, Variant>;
 
-struct Pas {
-    QString text;
-    double percent;
-    bool operator==(const Pas &) const = default;
-};
-[[maybe_unused]] void PrintTo(const Pas &p, std::ostream *os) { *os << p.text.toStdString() << " @" << p.percent; }
-
-class Inregistrare : public sad_import::Progres {
-public:
-    void Pas(const QString &text, double percent) override { pasi.push_back({text, percent}); }
-    std::vector<::Pas> pasi;
-};
+using testsupport::Inregistrare;
+using testsupport::Pas;
 
 // One article slot: invoice in currency and in lei, statistical value; any
 // other column by name.

@@ -1,5 +1,6 @@
 #include "PrintFixture.h"
 
+#include "platform/TextFile.h"
 #include "shell/Globale.h"
 
 #include <QDir>
@@ -103,6 +104,40 @@ void put(Row &row, const QString &column, const platform::Variant &value)
     row.append({column, value});
 }
 
+Row sheet(const platform::Variant &ordonare, const platform::Variant &articol)
+{
+    return {{"ordonare", ordonare}, {"articol", articol}};
+}
+
+Row element(const char *stem, const char *partStem, int slot, double amount, const platform::Variant &currency,
+            const platform::Variant &rate, double unit, double lei)
+{
+    const QString s = QString::number(slot);
+    const QString e = QString::fromLatin1(stem);
+    const QString c = QString::fromLatin1(partStem);
+    return {{e + "Suma_Valuta_" + s, amount}, {c + "Moneda_" + s, currency}, {c + "Curs_" + s, rate},
+            {c + "Rata_" + s, unit}, {c + "Suma_Lei_" + s, lei}};
+}
+
+Row sheetInThreeCurrencies()
+{
+    Row r = sheet(1, "1;2;3;");
+    r += sheetSlot(1, 1234.5, "EUR", 4.8765, 1, 6625.34);
+    put(r, "Val_Fact_Suma_Lei_1", 6020.04);
+    r += element("Incarc_Ext_", "Incarc_Ext_", 1, 100.5, "EUR", 4.8765, 1, 490.09);
+    r += element("Asig_", "Asig_Ext_", 1, 10, "USD", 4.5, 1, 45);
+    r += element("Alte_Cost_", "Alte_Cost_", 1, 20, "HUF", 1.2345, 100, 0.25);
+    r += element("Deduceri_", "Deduceri_", 1, 25, "EUR", 4.8765, 1, 121.91);
+    r += sheetSlot(2, 99, "USD", 4.5, 1, 445.5);
+    r += element("Incarc_Ext_", "Incarc_Ext_", 2, 7, "USD", 4.5, 1, 31.5);
+    r += sheetSlot(3, 12000, "HUF", 1.2345, 100, 148.14);
+    r += element("Incarc_Ext_", "Incarc_Ext_", 3, 3000, "HUF", 1.2345, 100, 37.04);
+    r += element("Asig_", "Asig_Ext_", 3, 500, "HUF", 1.2345, 100, 6.17);
+    r += element("Alte_Cost_", "Alte_Cost_", 3, 250, "HUF", 1.2345, 100, 3.09);
+    r += element("Deduceri_", "Deduceri_", 3, 1000, "HUF", 1.2345, 100, 12.35);
+    return r;
+}
+
 Row sheetSlot(int n, double invoice, const QString &currency, double rate, double unit, double statistic)
 {
     const QString s = QString::number(n);
@@ -146,6 +181,26 @@ platform::DialogAnswer PeekAtPrintDialog::answer(const platform::DialogRequest &
             atPrint_();
     }
     return script_->answer(request);
+}
+
+SeparatorLocale::SeparatorLocale(char separator)
+    : pinned_(QChar::fromLatin1(separator)), saved_(Separator_Zecimal_Diferit)
+{
+    Separator_Zecimal_Diferit = separator != '.';
+}
+
+SeparatorLocale::~SeparatorLocale() { Separator_Zecimal_Diferit = saved_; }
+
+void writeTotals(DvvFolder &dvv, const QByteArray &bytes)
+{
+    QFile f(dvv.file("System/ValTotal.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+void writeTotals(DvvFolder &dvv, const QStringList &lines)
+{
+    writeTotals(dvv, platform::TextFile::encodeLines(lines, platform::TextFile::LineEnd::CrLf));
 }
 
 // ---- Reading a PDF -------------------------------------------------------------
@@ -270,6 +325,74 @@ int darkest(const QImage &page, int dpi, double left, double top, double width, 
         for (int x = r.left(); x <= r.right(); ++x)
             best = std::min(best, qGray(page.pixel(x, y)));
     return best;
+}
+
+bool startsWithAny(const QString &name, std::initializer_list<const char *> prefixes)
+{
+    const QString n = name.toUpper();
+    for (const char *p : prefixes)
+        if (n.startsWith(QLatin1String(p)))
+            return true;
+    return false;
+}
+
+// ---- A print run and its pages -------------------------------------------------
+
+Printed printToPdf(DvvFolder &dvv, void (*procedure)(), const QString &name)
+{
+    testsupport::ScopedScriptedDialogs dialogs;
+    Printed p;
+    p.pdf = dvv.pdf(name);
+    dialogs->answerPrintToPdf(p.pdf);
+    procedure();
+    p.ok = QFile::exists(p.pdf);
+    if (p.ok)
+        p.words = words(p.pdf);
+    return p;
+}
+
+QString textOf(const platform::ReportLayout &layout, const Printed &p, int page, const QString &section,
+               const QString &control, double leftMargin, double sectionTop)
+{
+    const Place pl = placeOf(layout, section, control, leftMargin, sectionTop);
+    return textIn(p.words, page, pl.left, pl.top, pl.width, pl.height);
+}
+
+const platform::ReportControlDesign *controlDesign(const platform::ReportLayout &layout, const QString &section,
+                                                   const QString &control)
+{
+    const platform::ReportSectionDesign *s = layout.findSection(section);
+    if (!s)
+        return nullptr;
+    const auto c = std::find_if(s->controls.begin(), s->controls.end(),
+                                [&](const auto &x) { return platform::reportNamesEqual(x.name, control); });
+    return c == s->controls.end() ? nullptr : &*c;
+}
+
+void expectAtItsEdge(const platform::ReportLayout &layout, const Printed &p, int page, const QString &section,
+                     const QString &control, double leftMargin, double sectionTop)
+{
+    SCOPED_TRACE(control.toStdString());
+    const Place pl = placeOf(layout, section, control, leftMargin, sectionTop);
+    const auto in = wordsIn(p.words, page, pl.left, pl.top, pl.width, pl.height);
+    ASSERT_FALSE(in.empty());
+    EXPECT_NEAR(in.front().yMin, pl.top, 40);
+    switch (controlDesign(layout, section, control)->alignment) {
+    case platform::ReportAlignment::Left: EXPECT_NEAR(in.front().xMin, pl.left, 30); break;
+    case platform::ReportAlignment::Right: EXPECT_NEAR(in.back().xMax, pl.left + pl.width, 30); break;
+    case platform::ReportAlignment::Center:
+        EXPECT_NEAR((in.front().xMin + in.back().xMax) / 2, pl.left + pl.width / 2, 30);
+        break;
+    }
+}
+
+bool ruleDrawn(const platform::ReportLayout &layout, const QImage &page, int dpi, const QString &line,
+               double leftMargin, double sectionTop)
+{
+    const Place r = placeOf(layout, QStringLiteral("Detaliu"), line, leftMargin, sectionTop);
+    if (r.height == 0)
+        return darkest(page, dpi, r.left + r.width / 3, r.top - 20, r.width / 3, 40) < 128;
+    return darkest(page, dpi, r.left - 20, r.top + r.height / 3, 40, r.height / 3) < 128;
 }
 
 } // namespace printtest

@@ -16,28 +16,17 @@
 
 using platform::Variant;
 using printtest::DvvFolder;
+using printtest::element;
+using printtest::Expect;
+using printtest::Printed;
 using printtest::Row;
+using printtest::sheet;
 
 namespace {
 
 // The page header (315) stands above the one detail band of every page.
 constexpr double kLeft = 400;
 constexpr double kDetailTop = 567 + 315;
-
-Row sheet(const Variant &ordonare, const Variant &articol)
-{
-    return {{"ordonare", ordonare}, {"articol", articol}};
-}
-
-Row element(const char *stem, const char *currencyStem, int slot, double amount, const char *currency, double rate,
-            double unit, double lei)
-{
-    const QString s = QString::number(slot);
-    const QString e = QString::fromLatin1(stem);
-    const QString c = QString::fromLatin1(currencyStem);
-    return {{e + "Suma_Valuta_" + s, amount}, {c + "Moneda_" + s, currency}, {c + "Curs_" + s, rate},
-            {c + "Rata_" + s, unit}, {c + "Suma_Lei_" + s, lei}};
-}
 
 // Sheet 1 of the fixture: three articles; the first with every value element,
 // the second with none, the third with freight and other costs but no insurance.
@@ -57,37 +46,16 @@ Row firstSheet()
     return r;
 }
 
-struct Printed {
-    QString pdf;
-    std::vector<printtest::Word> words;
-    bool ok = false;
-};
-
 Printed printLayout0(DvvFolder &dvv, const QString &name = QStringLiteral("mod0"))
 {
-    testsupport::ScopedScriptedDialogs dialogs;
-    Printed p;
-    p.pdf = dvv.pdf(name);
-    dialogs->answerPrintToPdf(p.pdf);
-    Tipareste_Pagini_Restul_Mod_0();
-    p.ok = QFile::exists(p.pdf);
-    if (p.ok)
-        p.words = printtest::words(p.pdf);
-    return p;
+    return printtest::printToPdf(dvv, &Tipareste_Pagini_Restul_Mod_0, name);
 }
 
 QString textOf(const Printed &p, int page, const QString &control, const QString &section = QStringLiteral("Detaliu"),
                double sectionTop = kDetailTop)
 {
-    const printtest::Place pl = printtest::placeOf(Rep_DVV_pag_restul_Mod_0().layout(), section, control, kLeft, sectionTop);
-    return printtest::textIn(p.words, page, pl.left, pl.top, pl.width, pl.height);
+    return printtest::textOf(Rep_DVV_pag_restul_Mod_0().layout(), p, page, section, control, kLeft, sectionTop);
 }
-
-struct Expect {
-    const char *control;
-    const char *point;   // with "." as the decimal separator
-    const char *comma;   // with ","
-};
 
 // Every data-bearing control of the sheet, with what it shows.
 const Expect kSheet[] = {

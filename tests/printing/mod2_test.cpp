@@ -17,7 +17,10 @@
 using platform::ReportAlignment;
 using platform::Variant;
 using printtest::DvvFolder;
+using printtest::Expect;
+using printtest::Printed;
 using printtest::Row;
+using printtest::sheet;
 
 namespace {
 
@@ -31,109 +34,35 @@ const platform::ReportLayout &layout2() { return Raport("Rep_DVV_pag_restul_Mod_
 
 const platform::ReportControlDesign *design(const QString &section, const QString &name)
 {
-    const platform::ReportSectionDesign *s = layout2().findSection(section);
-    if (!s)
-        return nullptr;
-    const auto c = std::find_if(s->controls.begin(), s->controls.end(),
-                                [&](const auto &x) { return platform::reportNamesEqual(x.name, name); });
-    return c == s->controls.end() ? nullptr : &*c;
-}
-
-Row sheet(const Variant &ordonare, const Variant &articol)
-{
-    return {{"ordonare", ordonare}, {"articol", articol}};
-}
-
-// One value element of a slot: its amount in currency, currency, rate, unit and lei.
-Row element(const char *stem, const char *partStem, int slot, double amount, const char *currency, double rate,
-            double unit, double lei)
-{
-    const QString s = QString::number(slot);
-    const QString e = QString::fromLatin1(stem);
-    const QString c = QString::fromLatin1(partStem);
-    return {{e + "Suma_Valuta_" + s, amount}, {c + "Moneda_" + s, currency}, {c + "Curs_" + s, rate},
-            {c + "Rata_" + s, unit}, {c + "Suma_Lei_" + s, lei}};
+    return printtest::controlDesign(layout2(), section, name);
 }
 
 // Three articles in three currencies: the first and the third with every value
 // element, the second with freight only.
-Row firstSheet()
-{
-    Row r = sheet(1, "1;2;3;");
-    r += printtest::sheetSlot(1, 1234.5, "EUR", 4.8765, 1, 6625.34);
-    printtest::put(r, "Val_Fact_Suma_Lei_1", 6020.04);
-    r += element("Incarc_Ext_", "Incarc_Ext_", 1, 100.5, "EUR", 4.8765, 1, 490.09);
-    r += element("Asig_", "Asig_Ext_", 1, 10, "USD", 4.5, 1, 45);
-    r += element("Alte_Cost_", "Alte_Cost_", 1, 20, "HUF", 1.2345, 100, 0.25);
-    r += element("Deduceri_", "Deduceri_", 1, 25, "EUR", 4.8765, 1, 121.91);
-    r += printtest::sheetSlot(2, 99, "USD", 4.5, 1, 445.5);
-    r += element("Incarc_Ext_", "Incarc_Ext_", 2, 7, "USD", 4.5, 1, 31.5);
-    r += printtest::sheetSlot(3, 12000, "HUF", 1.2345, 100, 148.14);
-    r += element("Incarc_Ext_", "Incarc_Ext_", 3, 3000, "HUF", 1.2345, 100, 37.04);
-    r += element("Asig_", "Asig_Ext_", 3, 500, "HUF", 1.2345, 100, 6.17);
-    r += element("Alte_Cost_", "Alte_Cost_", 3, 250, "HUF", 1.2345, 100, 3.09);
-    r += element("Deduceri_", "Deduceri_", 3, 1000, "HUF", 1.2345, 100, 12.35);
-    return r;
-}
-
-struct Printed {
-    QString pdf;
-    std::vector<printtest::Word> words;
-    bool ok = false;
-};
+Row firstSheet() { return printtest::sheetInThreeCurrencies(); }
 
 Printed printLayout2(DvvFolder &dvv, const QString &name = QStringLiteral("mod2"))
 {
-    testsupport::ScopedScriptedDialogs dialogs;
-    Printed p;
-    p.pdf = dvv.pdf(name);
-    dialogs->answerPrintToPdf(p.pdf);
-    Tipareste_Pagini_Restul_Mod_2();
-    p.ok = QFile::exists(p.pdf);
-    if (p.ok)
-        p.words = printtest::words(p.pdf);
-    return p;
+    return printtest::printToPdf(dvv, &Tipareste_Pagini_Restul_Mod_2, name);
 }
 
 QString textOf(const Printed &p, int page, const QString &control, const QString &section = QStringLiteral("Detaliu"),
                double sectionTop = kDetailTop)
 {
-    const printtest::Place pl = printtest::placeOf(layout2(), section, control, kLeft, sectionTop);
-    return printtest::textIn(p.words, page, pl.left, pl.top, pl.width, pl.height);
+    return printtest::textOf(layout2(), p, page, section, control, kLeft, sectionTop);
 }
 
-// The printed words of a control start at its top and sit at the edge its
-// alignment gives (or around its middle).
 void expectAtItsEdge(const Printed &p, int page, const QString &control)
 {
-    SCOPED_TRACE(control.toStdString());
-    const printtest::Place pl = printtest::placeOf(layout2(), "Detaliu", control, kLeft, kDetailTop);
-    const auto in = printtest::wordsIn(p.words, page, pl.left, pl.top, pl.width, pl.height);
-    ASSERT_FALSE(in.empty());
-    EXPECT_NEAR(in.front().yMin, pl.top, 40);
-    switch (design("Detaliu", control)->alignment) {
-    case ReportAlignment::Left: EXPECT_NEAR(in.front().xMin, pl.left, 30); break;
-    case ReportAlignment::Right: EXPECT_NEAR(in.back().xMax, pl.left + pl.width, 30); break;
-    case ReportAlignment::Center: EXPECT_NEAR((in.front().xMin + in.back().xMax) / 2, pl.left + pl.width / 2, 30); break;
-    }
+    printtest::expectAtItsEdge(layout2(), p, page, "Detaliu", control, kLeft, kDetailTop);
 }
 
-// A rule is drawn when a dark pixel lies along its middle third (the page
-// rendered at kRuleDpi, where a rule of one pixel's width is dark at its core).
+// The page is rendered at kRuleDpi to look for a rule.
 constexpr int kRuleDpi = 200;
 bool ruleDrawn(const QImage &page, const QString &line)
 {
-    const printtest::Place r = printtest::placeOf(layout2(), "Detaliu", line, kLeft, kDetailTop);
-    if (r.height == 0)
-        return printtest::darkest(page, kRuleDpi, r.left + r.width / 3, r.top - 20, r.width / 3, 40) < 128;
-    return printtest::darkest(page, kRuleDpi, r.left - 20, r.top + r.height / 3, 40, r.height / 3) < 128;
+    return printtest::ruleDrawn(layout2(), page, kRuleDpi, line, kLeft, kDetailTop);
 }
-
-struct Expect {
-    const char *control;
-    const char *point;   // with "." as the decimal separator
-    const char *comma;   // with ","
-};
 
 // Every text box of the sheet, with what it shows for firstSheet().
 const Expect kSheet[] = {
@@ -232,10 +161,9 @@ const Expect kHeadings[] = {
 
 bool switchedByTheSetting(const QString &control)
 {
+    if (printtest::startsWithAny(control, {"SUMA", "RATA", "CURS", "ELEMENT", "MONEDA", "LINIA"}))
+        return true;
     const QString n = control.toUpper();
-    for (const char *p : {"SUMA", "RATA", "CURS", "ELEMENT", "MONEDA", "LINIA"})
-        if (n.startsWith(QLatin1String(p)))
-            return true;
     return n == "ARTICOL_11" || n == "ARTICOL_22" || n == "ARTICOL_33";
 }
 

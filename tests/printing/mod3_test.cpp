@@ -18,7 +18,11 @@
 
 using platform::Variant;
 using printtest::DvvFolder;
+using printtest::element;
+using printtest::Expect;
+using printtest::Printed;
 using printtest::Row;
+using printtest::sheet;
 
 namespace {
 
@@ -28,23 +32,6 @@ constexpr double kDetailTop = 567 + 300;
 constexpr double kDetailHeight = 13725;
 
 const platform::ReportLayout &layout3() { return Raport("Rep_DVV_pag_restul_Mod_3").layout(); }
-
-Row sheet(const Variant &ordonare, const Variant &articol)
-{
-    return {{"ordonare", ordonare}, {"articol", articol}};
-}
-
-// A value element of a slot: its amount in currency, code, rate, unit and lei.
-// Insurance alone names its currency amount "Asig_" and the rest "Asig_Ext_".
-Row element(const char *stem, const char *partsStem, int slot, double amount, const char *currency, double rate,
-            double unit, double lei)
-{
-    const QString s = QString::number(slot);
-    const QString e = QString::fromLatin1(stem);
-    const QString c = QString::fromLatin1(partsStem);
-    return {{e + "Suma_Valuta_" + s, amount}, {c + "Moneda_" + s, currency}, {c + "Curs_" + s, rate},
-            {c + "Rata_" + s, unit}, {c + "Suma_Lei_" + s, lei}};
-}
 
 // Three articles in three currencies. Article 1 has every value element, all
 // in EUR; article 2 none; article 3 freight and other costs but no insurance.
@@ -64,37 +51,16 @@ Row firstSheet()
     return r;
 }
 
-struct Printed {
-    QString pdf;
-    std::vector<printtest::Word> words;
-    bool ok = false;
-};
-
 Printed printLayout3(DvvFolder &dvv, const QString &name = QStringLiteral("mod3"))
 {
-    testsupport::ScopedScriptedDialogs dialogs;
-    Printed p;
-    p.pdf = dvv.pdf(name);
-    dialogs->answerPrintToPdf(p.pdf);
-    Tipareste_Pagini_Restul_Mod_3();
-    p.ok = QFile::exists(p.pdf);
-    if (p.ok)
-        p.words = printtest::words(p.pdf);
-    return p;
+    return printtest::printToPdf(dvv, &Tipareste_Pagini_Restul_Mod_3, name);
 }
 
 QString textOf(const Printed &p, int page, const QString &control, const QString &section = QStringLiteral("Detaliu"),
                double sectionTop = kDetailTop)
 {
-    const printtest::Place pl = printtest::placeOf(layout3(), section, control, kLeft, sectionTop);
-    return printtest::textIn(p.words, page, pl.left, pl.top, pl.width, pl.height);
+    return printtest::textOf(layout3(), p, page, section, control, kLeft, sectionTop);
 }
-
-struct Expect {
-    const char *control;
-    const char *point;   // with "." as the decimal separator
-    const char *comma;   // with ","
-};
 
 // Every data-bearing control of the first sheet, with what it shows.
 const Expect kSheet[] = {
@@ -157,11 +123,7 @@ const Expect kSheet[] = {
 // The controls that the value-element setting switches.
 bool inFootBox(const QString &control)
 {
-    const QString n = control.toUpper();
-    for (const char *p : {"SUMA", "RATA", "CURS", "ELEMENT", "MONEDA"})
-        if (n.startsWith(QLatin1String(p)))
-            return true;
-    return false;
+    return printtest::startsWithAny(control, {"SUMA", "RATA", "CURS", "ELEMENT", "MONEDA"});
 }
 
 class Layout3Locale : public ::testing::TestWithParam<char> {};

@@ -19,7 +19,10 @@
 
 using platform::Variant;
 using printtest::DvvFolder;
+using printtest::Expect;
+using printtest::Printed;
 using printtest::Row;
+using printtest::sheet;
 
 namespace {
 
@@ -30,11 +33,6 @@ constexpr double kDetailTop = 567 + 300;
 constexpr double kFooterTop = kDetailTop + 13215;
 
 const platform::ReportLayout &layout4() { return Raport("Rep_DVV_pag_restul_Mod_4").layout(); }
-
-Row sheet(const Variant &ordonare, const Variant &articol)
-{
-    return {{"ordonare", ordonare}, {"articol", articol}};
-}
 
 // Three articles in three currencies, with value elements in lei on the first
 // and a blank insurance on the third.
@@ -51,41 +49,18 @@ Row firstSheet()
     return r;
 }
 
-struct Printed {
-    QString pdf;
-    std::vector<printtest::Word> words;
-    bool ok = false;
-};
-
 Printed printLayout4(DvvFolder &dvv, const QString &name = QStringLiteral("mod4"))
 {
-    testsupport::ScopedScriptedDialogs dialogs;
-    Printed p;
-    p.pdf = dvv.pdf(name);
-    dialogs->answerPrintToPdf(p.pdf);
-    Tipareste_Pagini_Restul_Mod_4();
-    p.ok = QFile::exists(p.pdf);
-    if (p.ok)
-        p.words = printtest::words(p.pdf);
-    return p;
+    return printtest::printToPdf(dvv, &Tipareste_Pagini_Restul_Mod_4, name);
 }
 
+// A control of the totals line is looked for there, any other in the band.
 QString textOf(const Printed &p, int page, const QString &control)
 {
-    const bool footer = layout4().findSection("Total_Report")->controls.end()
-                        != std::find_if(layout4().findSection("Total_Report")->controls.begin(),
-                                        layout4().findSection("Total_Report")->controls.end(),
-                                        [&](const auto &c) { return platform::reportNamesEqual(c.name, control); });
-    const printtest::Place pl = printtest::placeOf(layout4(), footer ? "Total_Report" : "Detaliu", control, kLeft,
-                                                   footer ? kFooterTop : kDetailTop);
-    return printtest::textIn(p.words, page, pl.left, pl.top, pl.width, pl.height);
+    const bool footer = printtest::controlDesign(layout4(), "Total_Report", control) != nullptr;
+    return printtest::textOf(layout4(), p, page, footer ? "Total_Report" : "Detaliu", control, kLeft,
+                             footer ? kFooterTop : kDetailTop);
 }
-
-struct Expect {
-    const char *control;
-    const char *point;   // with "." as the decimal separator
-    const char *comma;   // with ","
-};
 
 // The form's boxes: they print whatever the value-element setting says.
 const Expect kForm[] = {

@@ -16,7 +16,10 @@
 
 using platform::Variant;
 using printtest::DvvFolder;
+using printtest::element;
+using printtest::Printed;
 using printtest::Row;
+using printtest::sheet;
 
 namespace {
 
@@ -29,21 +32,6 @@ constexpr double kFooterTop = kDetailTop + 13215;
 const QString kLayout = QStringLiteral("Rep_DVV_pag_restul_Mod_5");
 
 platform::DataReport &layout5() { return Raport(kLayout); }
-
-Row sheet(const Variant &ordonare, const Variant &articol)
-{
-    return {{"ordonare", ordonare}, {"articol", articol}};
-}
-
-Row element(const char *stem, const char *currencyStem, int slot, double amount, const Variant &currency,
-            const Variant &rate, double unit, double lei)
-{
-    const QString s = QString::number(slot);
-    const QString e = QString::fromLatin1(stem);
-    const QString c = QString::fromLatin1(currencyStem);
-    return {{e + "Suma_Valuta_" + s, amount}, {c + "Moneda_" + s, currency}, {c + "Curs_" + s, rate},
-            {c + "Rata_" + s, unit}, {c + "Suma_Lei_" + s, lei}};
-}
 
 // Sheet 1: three articles in three currencies; the first with every value
 // element, each in a currency of its own, the third without insurance.
@@ -73,30 +61,15 @@ Row secondSheet()
     return r;
 }
 
-struct Printed {
-    QString pdf;
-    std::vector<printtest::Word> words;
-    bool ok = false;
-};
-
 Printed printLayout5(DvvFolder &dvv, const QString &name = QStringLiteral("mod5"))
 {
-    testsupport::ScopedScriptedDialogs dialogs;
-    Printed p;
-    p.pdf = dvv.pdf(name);
-    dialogs->answerPrintToPdf(p.pdf);
-    Tipareste_Pagini_Restul_Mod_5();
-    p.ok = QFile::exists(p.pdf);
-    if (p.ok)
-        p.words = printtest::words(p.pdf);
-    return p;
+    return printtest::printToPdf(dvv, &Tipareste_Pagini_Restul_Mod_5, name);
 }
 
 QString textOf(const Printed &p, int page, const QString &control, const QString &section = QStringLiteral("Detaliu"),
                double sectionTop = kDetailTop)
 {
-    const printtest::Place pl = printtest::placeOf(layout5().layout(), section, control, kLeft, sectionTop);
-    return printtest::textIn(p.words, page, pl.left, pl.top, pl.width, pl.height);
+    return printtest::textOf(layout5().layout(), p, page, section, control, kLeft, sectionTop);
 }
 
 struct Expect {
@@ -279,11 +252,7 @@ class Layout5Switch : public ::testing::TestWithParam<SwitchCase> {};
 
 bool isTableField(const QString &name)
 {
-    const QString n = name.toUpper();
-    for (const char *p : {"SUMA", "RATA", "CURS", "MONEDA"})
-        if (n.startsWith(QLatin1String(p)))
-            return true;
-    return false;
+    return printtest::startsWithAny(name, {"SUMA", "RATA", "CURS", "MONEDA"});
 }
 
 } // namespace

@@ -20,6 +20,9 @@
 #include <gtest/gtest.h>
 
 using printtest::DvvFolder;
+using printtest::Expect;
+using printtest::Printed;
+using printtest::writeTotals;
 
 namespace {
 
@@ -30,30 +33,7 @@ constexpr double kDetailTop = 567 + 300;
 const platform::ReportLayout &layout6() { return Raport("Rep_DVV_pag_restul_Mod_6").layout(); }
 
 // The user's separator, and the start-up flag that goes with it.
-class Locale {
-public:
-    explicit Locale(char separator) : pinned_(QChar::fromLatin1(separator)), saved_(Separator_Zecimal_Diferit)
-    {
-        Separator_Zecimal_Diferit = separator != '.';
-    }
-    ~Locale() { Separator_Zecimal_Diferit = saved_; }
-
-private:
-    testsupport::PinnedLocale pinned_;
-    bool saved_;
-};
-
-void writeTotals(DvvFolder &dvv, const QByteArray &bytes)
-{
-    QFile f(dvv.file("System/ValTotal.txt"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-void writeTotals(DvvFolder &dvv, const QStringList &lines)
-{
-    writeTotals(dvv, platform::TextFile::encodeLines(lines, platform::TextFile::LineEnd::CrLf));
-}
+using Locale = printtest::SeparatorLocale;
 
 // The six blocks: invoice, freight, insurance, other costs, internal freight,
 // deductions; then lines 31 to 60, which nothing reads.
@@ -77,42 +57,20 @@ void addDvv(DvvFolder &dvv)
     dvv.addPag1({{"Semnatura", "S"}});
 }
 
-struct Printed {
-    QString pdf;
-    std::vector<printtest::Word> words;
-    bool ok = false;
-};
-
 Printed print6(DvvFolder &dvv, const QString &name = QStringLiteral("mod6"))
 {
-    testsupport::ScopedScriptedDialogs dialogs;
-    Printed p;
-    p.pdf = dvv.pdf(name);
-    dialogs->answerPrintToPdf(p.pdf);
-    Tipareste_Pagini_Restul_Mod_6();
-    p.ok = QFile::exists(p.pdf);
-    if (p.ok)
-        p.words = printtest::words(p.pdf);
-    return p;
+    return printtest::printToPdf(dvv, &Tipareste_Pagini_Restul_Mod_6, name);
 }
 
 QString textOf(const Printed &p, const QString &control)
 {
-    const printtest::Place pl = printtest::placeOf(layout6(), "Detaliu", control, kLeft, kDetailTop);
-    return printtest::textIn(p.words, 1, pl.left, pl.top, pl.width, pl.height);
+    return printtest::textOf(layout6(), p, 1, "Detaliu", control, kLeft, kDetailTop);
 }
 
 const platform::ReportControlDesign &design(const QString &name)
 {
-    const auto &cs = layout6().findSection("Detaliu")->controls;
-    return *std::find_if(cs.begin(), cs.end(), [&](const auto &c) { return platform::reportNamesEqual(c.name, name); });
+    return *printtest::controlDesign(layout6(), "Detaliu", name);
 }
-
-struct Expect {
-    const char *control;
-    const char *point;
-    const char *comma;
-};
 
 // What each filled label shows for fullTotals(): the file's texts as written,
 // the sums and the rate unit in the user's separators.

@@ -19,7 +19,11 @@
 
 using platform::Variant;
 using printtest::DvvFolder;
+using printtest::Expect;
+using printtest::Printed;
 using printtest::Row;
+using printtest::sheet;
+using printtest::writeTotals;
 
 namespace {
 
@@ -31,25 +35,7 @@ constexpr double kFooterTop = kDetailTop + 11625;
 
 const platform::ReportLayout &layout7() { return Raport("Rep_DVV_pag_restul_Mod_7").layout(); }
 
-class Locale {
-public:
-    explicit Locale(char separator) : pinned_(QChar::fromLatin1(separator)), saved_(Separator_Zecimal_Diferit)
-    {
-        Separator_Zecimal_Diferit = separator != '.';
-    }
-    ~Locale() { Separator_Zecimal_Diferit = saved_; }
-
-private:
-    testsupport::PinnedLocale pinned_;
-    bool saved_;
-};
-
-void writeTotals(DvvFolder &dvv, const QStringList &lines)
-{
-    QFile f(dvv.file("System/ValTotal.txt"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(platform::TextFile::encodeLines(lines, platform::TextFile::LineEnd::CrLf));
-}
+using Locale = printtest::SeparatorLocale;
 
 QStringList fullTotals()
 {
@@ -66,8 +52,7 @@ QStringList fullTotals()
     return l;
 }
 
-Row sheet(const Variant &ordonare, const Variant &articol) { return {{"ordonare", ordonare}, {"articol", articol}}; }
-
+// The totals layout reads no rate or unit of an element: amount, currency and lei.
 Row element(const char *stem, const char *currencyStem, int slot, double amount, const char *currency, double lei)
 {
     const QString s = QString::number(slot);
@@ -96,30 +81,15 @@ Row firstSheet()
     return r;
 }
 
-struct Printed {
-    QString pdf;
-    std::vector<printtest::Word> words;
-    bool ok = false;
-};
-
 Printed print7(DvvFolder &dvv, const QString &name = QStringLiteral("mod7"))
 {
-    testsupport::ScopedScriptedDialogs dialogs;
-    Printed p;
-    p.pdf = dvv.pdf(name);
-    dialogs->answerPrintToPdf(p.pdf);
-    Tipareste_Pagini_Restul_Mod_7();
-    p.ok = QFile::exists(p.pdf);
-    if (p.ok)
-        p.words = printtest::words(p.pdf);
-    return p;
+    return printtest::printToPdf(dvv, &Tipareste_Pagini_Restul_Mod_7, name);
 }
 
 QString textOf(const Printed &p, int page, const QString &control, const QString &section = QStringLiteral("Detaliu"),
                double sectionTop = kDetailTop)
 {
-    const printtest::Place pl = printtest::placeOf(layout7(), section, control, kLeft, sectionTop);
-    return printtest::textIn(p.words, page, pl.left, pl.top, pl.width, pl.height);
+    return printtest::textOf(layout7(), p, page, section, control, kLeft, sectionTop);
 }
 
 QString footerText(const Printed &p, int page, const QString &control)
@@ -129,15 +99,8 @@ QString footerText(const Printed &p, int page, const QString &control)
 
 const platform::ReportControlDesign &design(const QString &section, const QString &name)
 {
-    const auto &cs = layout7().findSection(section)->controls;
-    return *std::find_if(cs.begin(), cs.end(), [&](const auto &c) { return platform::reportNamesEqual(c.name, name); });
+    return *printtest::controlDesign(layout7(), section, name);
 }
-
-struct Expect {
-    const char *control;
-    const char *point;
-    const char *comma;
-};
 
 // Every text box of the sheet, with what it shows.
 const Expect kSheet[] = {
@@ -210,18 +173,7 @@ class Layout7Locale : public ::testing::TestWithParam<char> {};
 
 void expectAtItsEdge(const Printed &p, int page, const QString &section, const QString &name, double sectionTop)
 {
-    SCOPED_TRACE(name.toStdString());
-    const printtest::Place pl = printtest::placeOf(layout7(), section, name, kLeft, sectionTop);
-    const auto in = printtest::wordsIn(p.words, page, pl.left, pl.top, pl.width, pl.height);
-    ASSERT_FALSE(in.empty());
-    EXPECT_NEAR(in.front().yMin, pl.top, 40);
-    switch (design(section, name).alignment) {
-    case platform::ReportAlignment::Left: EXPECT_NEAR(in.front().xMin, pl.left, 30); break;
-    case platform::ReportAlignment::Right: EXPECT_NEAR(in.back().xMax, pl.left + pl.width, 30); break;
-    case platform::ReportAlignment::Center:
-        EXPECT_NEAR((in.front().xMin + in.back().xMax) / 2, pl.left + pl.width / 2, 30);
-        break;
-    }
+    printtest::expectAtItsEdge(layout7(), p, page, section, name, kLeft, sectionTop);
 }
 
 } // namespace

@@ -2,9 +2,11 @@
 // What the import's tests share: a program folder of their own with the
 // delivered date.mdb, a connection to it, the fixture SADs, a record of the
 // progress steps and a full picture of the DVV tables to compare.
+#include "common/RecordingProgress.h"
 #include "common/ScopedForms.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TempProgramFolder.h"
+#include "common/VariantPrinter.h"
 
 #include "platform/Database.h"
 #include "platform/UserLocale.h"
@@ -21,18 +23,6 @@
 #include <ostream>
 #include <utility>
 #include <vector>
-
-namespace platform {
-inline void PrintTo(const Variant &v, std::ostream *os)
-{
-    switch (v.kind()) {
-    case Variant::Kind::Empty: *os << "Empty"; break;
-    case Variant::Kind::Null: *os << "Null"; break;
-    case Variant::Kind::Text: *os << '"' << v.text().toStdString() << '"'; break;
-    case Variant::Kind::Number: *os << v.number(); break;
-    }
-}
-} // namespace platform
 
 namespace importtest {
 
@@ -84,16 +74,8 @@ inline Dvv dump(platform::Connection &db)
             rows(db, QStringLiteral("pozitii_text"))};
 }
 
-struct Pas {
-    QString text;
-    double percent;
-};
-
-class Inregistrare : public sad_import::Progres {
-public:
-    void Pas(const QString &text, double percent) override { pasi.push_back({text, percent}); }
-    std::vector<importtest::Pas> pasi;
-};
+using testsupport::Inregistrare;
+using testsupport::Pas;
 
 // A fresh program folder, a connection to its date.mdb, "." as the separator.
 class ImportTest : public ::testing::Test {

@@ -1,0 +1,86 @@
+#pragma once
+// What the benchmarks share: a writable copy of the delivered date.mdb, a long
+// DVV's sheets made in one statement, the check of a bare SQLite call, and a
+// reporter that keeps every run's figures for the summary each program prints
+// at the end.
+#include "platform/Database.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// Copies the delivered date.mdb beside the program to `to` and makes the copy
+// writable (the delivered file may be read-only); false, said on stderr, when
+// the copy fails.
+inline bool copyDeliveredDatabase(const QString &to)
+{
+    const QString delivered = QCoreApplication::applicationDirPath() + QStringLiteral("/System/DataBase/date.mdb");
+    if (!QFile::copy(delivered, to)) {
+        std::fprintf(stderr, "cannot copy %s\n", qPrintable(delivered));
+        return false;
+    }
+    QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner);
+    return true;
+}
+
+// Adds `count` sheets to Articole_3 in one transaction: sheet i (1 to count)
+// gets in each column of `names` the SQL expression at the same place of
+// `values`, written in r.i.
+inline void insertSheets(platform::Connection &db, int count, const QStringList &names, const QStringList &values)
+{
+    platform::Transaction tx(db);
+    db.execute(QString("WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < %1) "
+                       "INSERT INTO Articole_3 (%2) SELECT %3 FROM r")
+                   .arg(count)
+                   .arg(names.join(", "), values.join(", ")));
+    tx.commit();
+}
+
+// A bare SQLite call that fails ends the program: a baseline that skipped a
+// statement would make every ratio a lie.
+inline void check(int rc, sqlite3 *db, const char *what)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        std::fprintf(stderr, "%s: %s\n", what, sqlite3_errmsg(db));
+        std::exit(1);
+    }
+}
+
+// Keeps, by benchmark name, the time per iteration (wall and processor) and
+// the counters of every run that ended without an error.
+class Collector : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &r : runs)
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
+                times[r.benchmark_name()] = r.GetAdjustedRealTime();
+                cpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
+                for (const auto &[name, counter] : r.counters)
+                    counters[r.benchmark_name()][name] = counter.value;
+            }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    // The wall time per iteration of a run; 0 when it did not run.
+    double time(const std::string &name) const
+    {
+        const auto it = times.find(name);
+        return it == times.end() ? 0.0 : it->second;
+    }
+    std::map<std::string, double> times, cpu;
+    std::map<std::string, std::map<std::string, double>> counters;
+};
+
+} // namespace bench
