@@ -28,7 +28,7 @@ public:
     bool isText() const { return kind_ == Kind::Text; }
     bool isNumber() const { return kind_ == Kind::Number; }
 
-    // Raw access; text() of a number is its number text (D1), of Empty/Null "".
+    // Raw access; text() of a number is its number text, of Empty/Null "".
     QString text() const;
     double number() const { return number_; }
 
