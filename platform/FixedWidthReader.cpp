@@ -6,12 +6,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <map>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform {
 
@@ -325,49 +329,138 @@ namespace {
 
 // Cells that come again and again (the printed labels of every sheet of a SAD,
 // the same box texts article after article) share one string instead of each
-// holding a copy of its own; the values are the same either way. Looked up by
-// views into the decoded text, which outlives the table. When the cells turn
-// out to be nearly all different, the table is dropped and every cell gets its
-// own copy, so that a file of unique lines pays little for it.
+// holding a copy of its own; the values are the same either way. When the
+// cells turn out to be nearly all different, the table is dropped and every
+// cell gets its own copy, so that a file of unique lines pays little for it.
 class SharedTexts {
 public:
-    QString text(QStringView cell)
+    // The cell as a text value. Made here rather than handed out as a string,
+    // so that a shared text is referenced once more and not copied twice.
+    Variant value(QStringView cell)
     {
         if (!enabled_)
-            return cell.toString();
-        const auto known = known_.constFind(cell);
-        if (known != known_.cend()) {
-            ++hits_;
-            return *known;
+            return Variant(cell.toString());
+        const std::size_t hash = hashOf(cell);
+        std::size_t i = hash & mask_;
+        for (; slots_[i].size >= 0; i = (i + 1) & mask_) {
+            const Slot &s = slots_[i];
+            if (s.hash == hash && s.size == cell.size()
+                && std::memcmp(s.text.constData(), cell.data(), std::size_t(cell.size()) * sizeof(QChar)) == 0) {
+                ++hits_;
+                return Variant(s.text);
+            }
         }
-        QString made = cell.toString();
-        known_.insert(cell, made);
-        if (++misses_ % 1024 == 0 && hits_ < misses_ / 4) {
+        // The labels that repeat are among the first cells seen; beyond this
+        // many different texts the table would only grow with the file.
+        if (used_ == MaxShared)
+            return Variant(cell.toString());
+        slots_[i] = Slot{hash, cell.size(), cell.toString()};
+        Variant made(slots_[i].text);
+        if (++used_ * 2 > slots_.size())
+            grow();
+        if (used_ % 1024 == 0 && hits_ < used_ / 4) {
             enabled_ = false;
-            known_.clear();
+            slots_ = std::vector<Slot>();
         }
         return made;
     }
 
 private:
-    QHash<QStringView, QString> known_;
-    qsizetype hits_ = 0, misses_ = 0;
+    struct Slot {
+        std::size_t hash = 0;
+        qsizetype size = -1;   // -1: free
+        QString text;
+    };
+
+    // Eight bytes a step, mixed by multiplying; good enough for a table that
+    // lives as long as one read.
+    static std::size_t hashOf(QStringView cell)
+    {
+        const auto *p = reinterpret_cast<const unsigned char *>(cell.data());
+        const std::size_t bytes = std::size_t(cell.size()) * sizeof(QChar);
+        quint64 h = 0x9E3779B97F4A7C15ULL ^ bytes;
+        const auto mix = [&h](quint64 w) {
+            h = (h ^ w) * 0xFF51AFD7ED558CCDULL;
+            h ^= h >> 32;
+        };
+        const auto load = [](const unsigned char *at) {
+            quint64 w;
+            std::memcpy(&w, at, sizeof w);
+            return w;
+        };
+        if (bytes >= 8) {
+            std::size_t k = 0;
+            for (; k + 8 <= bytes; k += 8)
+                mix(load(p + k));
+            if (k < bytes)
+                mix(load(p + bytes - 8));   // the last eight, overlapping the ones before
+        } else {
+            quint64 w = 0;
+            for (const QChar c : cell)
+                w = (w << 16) | c.unicode();
+            mix(w);
+        }
+        return std::size_t(h);
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        mask_ = slots_.size() - 1;
+        for (Slot &s : old) {
+            if (s.size < 0)
+                continue;
+            std::size_t i = s.hash & mask_;
+            while (slots_[i].size >= 0)
+                i = (i + 1) & mask_;
+            slots_[i] = std::move(s);
+        }
+    }
+
+    static constexpr std::size_t MaxShared = 32768;
+    std::vector<Slot> slots_ = std::vector<Slot>(256);
+    std::size_t mask_ = 255;
+    std::size_t used_ = 0, hits_ = 0;
     bool enabled_ = true;
 };
+
+// Where the characters from b to e end once the blanks after them are
+// dropped. The left half of a SAD line is padded with blanks to its full
+// width, so they are looked at eight a step where the processor can.
+qsizetype endWithoutBlanks(const char16_t *t, qsizetype b, qsizetype e)
+{
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi16(u' ');
+    const __m128i tab = _mm_set1_epi16(u'\t');
+    while (e - b >= 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + e - 8));
+        const auto blank = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, space), _mm_cmpeq_epi16(v, tab))));
+        if (blank != 0xFFFF) {
+            // Two bits a character: the highest bit not blank names the last character kept.
+            const int highest = 31 - std::countl_zero(~blank & 0xFFFFu);
+            return e - 8 + highest / 2 + 1;
+        }
+        e -= 8;
+    }
+#endif
+    while (e > b && isBlank(t[e - 1]))
+        --e;
+    return e;
+}
 
 Variant columnValue(const TextColumn &column, QStringView text, QChar decimalSymbol, SharedTexts &texts)
 {
     const char16_t *t = text.utf16();
-    qsizetype b = 0, e = text.size();
-    while (b < e && (t[b] == u' ' || t[b] == u'\t'))
+    qsizetype b = 0;
+    while (b < text.size() && isBlank(t[b]))
         ++b;
-    while (e > b && (t[e - 1] == u' ' || t[e - 1] == u'\t'))
-        --e;
+    const qsizetype e = endWithoutBlanks(t, b, text.size());
     if (b == e)
         return Variant::null();   // a blank column holds no data
     const QStringView trimmed = text.sliced(b, e - b);
     if (column.type == TextColumnType::Text)
-        return Variant(texts.text(trimmed));
+        return texts.value(trimmed);
 
     if (column.type == TextColumnType::Bit) {
         if (trimmed.compare(u"True", Qt::CaseInsensitive) == 0 || trimmed.compare(u"Yes", Qt::CaseInsensitive) == 0)
@@ -398,54 +491,42 @@ Variant columnValue(const TextColumn &column, QStringView text, QChar decimalSym
 
 bool isSurrogate(char16_t c) { return (c & 0xF800) == 0xD800; }
 
-// Characters outside the BMP are rare in our files; when the text has none,
-// a column's width in characters is its width in QChars and no line needs
-// looking at for pairs. Looked at in blocks the compiler can widen, stopping
-// at the first block that holds one.
-bool hasSurrogates(QStringView text)
-{
-    const char16_t *p = text.utf16();
-    const qsizetype n = text.size();
-    constexpr qsizetype Block = 256;
-    for (qsizetype i = 0; i < n; i += Block) {
-        const qsizetype stop = std::min(n, i + Block);
-        unsigned found = 0;
-        for (qsizetype k = i; k < stop; ++k)
-            found |= unsigned(isSurrogate(p[k]));
-        if (found)
-            return true;
-    }
-    return false;
-}
-
-// The next line end, found by Qt's search for one character, which looks at
-// many characters a step. CR and LF are searched for apart; each position
-// found is kept until the reading has passed it, so every character is looked
-// at no more than once for each of the two.
-class LineEnds {
-public:
-    explicit LineEnds(QStringView text) : text_(text) {}
-
-    // The first CR or LF at or after pos; the size of the text when none.
-    qsizetype after(qsizetype pos)
-    {
-        if (cr_ != None && cr_ < pos)
-            cr_ = text_.indexOf(u'\r', pos);
-        if (lf_ != None && lf_ < pos)
-            lf_ = text_.indexOf(u'\n', pos);
-        qsizetype end = text_.size();
-        if (cr_ != None && cr_ < end)
-            end = cr_;
-        if (lf_ != None && lf_ < end)
-            end = lf_;
-        return end;
-    }
-
-private:
-    static constexpr qsizetype None = -1;   // what indexOf gives when there is none
-    QStringView text_;
-    qsizetype cr_ = -2, lf_ = -2;           // not looked for yet
+struct LineSpan {
+    qsizetype end;     // the first CR or LF, or the end of the text
+    bool surrogates;   // whether the line holds any; without, a QChar is a character
 };
+
+// The line that starts at pos. Every character of the file passes through
+// here, so eight are looked at a step where the processor can (SSE2: every
+// x86-64 has it).
+LineSpan lineFrom(const char16_t *p, qsizetype pos, qsizetype n)
+{
+    qsizetype i = pos;
+    bool surrogates = false;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi16(u'\r');
+    const __m128i lf = _mm_set1_epi16(u'\n');
+    const __m128i top = _mm_set1_epi16(static_cast<short>(0xF800));
+    const __m128i surrogate = _mm_set1_epi16(static_cast<short>(0xD800));
+    for (; n - i >= 8; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        const auto ends = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, cr), _mm_cmpeq_epi16(v, lf))));
+        const auto pairs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, top), surrogate)));
+        if (ends) {
+            const int first = std::countr_zero(ends);
+            // Only the characters before the line end belong to the line.
+            return {i + first / 2, surrogates || (pairs & ((1u << first) - 1)) != 0};
+        }
+        surrogates = surrogates || pairs != 0;
+    }
+#endif
+    for (; i < n; ++i) {
+        if (p[i] == u'\r' || p[i] == u'\n')
+            return {i, surrogates};
+        surrogates = surrogates || isSurrogate(p[i]);
+    }
+    return {n, surrogates};
+}
 
 } // namespace
 
@@ -502,9 +583,8 @@ bool FixedWidthReader::readBytes(const TextSchema &schema, const QString &fileNa
     const int totalWidth = table->totalWidth();
 
     const QChar *data = text.constData();
+    const auto *chars = reinterpret_cast<const char16_t *>(data);
     const qsizetype n = text.size();
-    const bool anySurrogates = hasSurrogates(text);
-    LineEnds lineEnds(text);
     SharedTexts shared;
     qsizetype lineStart = 0;
     int lineNo = 0;
@@ -512,11 +592,7 @@ bool FixedWidthReader::readBytes(const TextSchema &schema, const QString &fileNa
     rows.reserve(std::size_t(n / (totalWidth + 2) + 1));
 
     while (lineStart < n) {
-        const qsizetype lineEnd = lineEnds.after(lineStart);
-        bool surrogates = false;
-        if (anySurrogates)
-            for (qsizetype i = lineStart; i < lineEnd && !surrogates; ++i)
-                surrogates = data[i].isSurrogate();
+        const auto [lineEnd, surrogates] = lineFrom(chars, lineStart, n);
         qsizetype next = lineEnd;
         if (next < n) {
             if (data[next] == u'\r' && next + 1 < n && data[next + 1] == u'\n')

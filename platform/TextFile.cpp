@@ -7,6 +7,11 @@
 
 #include <array>
 #include <cstring>
+#include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform::TextFile {
 
@@ -53,16 +58,44 @@ quint64 word(const unsigned char *p)
     return w;
 }
 
-bool validUtf8(const char *data, qsizetype size)
+// Checks the bytes for UTF-8 and, with Decode, writes their characters to out
+// on the way (never more characters than bytes). One routine for both, so
+// that what is taken as UTF-8 and what is decoded cannot drift apart.
+// *written is how many characters were written; false: not valid UTF-8.
+template <bool Decode>
+bool scanUtf8(const char *data, qsizetype size, char16_t *out, qsizetype *written)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(data);
     const auto *end = p + size;
+    char16_t *d = out;
     while (p < end) {
         // Runs of ASCII are the common case of our files.
-        while (end - p >= 8 && !(word(p) & HighBits))
-            p += 8;
-        while (p < end && *p < 0x80)
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        while (end - p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            if (_mm_movemask_epi8(v))
+                break;
+            if constexpr (Decode) {
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(d), _mm_unpacklo_epi8(v, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(d + 8), _mm_unpackhi_epi8(v, zero));
+                d += 16;
+            }
+            p += 16;
+        }
+#else
+        while (end - p >= 16 && !((word(p) | word(p + 8)) & HighBits)) {
+            if constexpr (Decode)
+                for (int k = 0; k < 16; ++k)
+                    *d++ = p[k];
+            p += 16;
+        }
+#endif
+        while (p < end && *p < 0x80) {
+            if constexpr (Decode)
+                *d++ = *p;
             ++p;
+        }
         if (p == end)
             break;
         const unsigned char c = *p;
@@ -92,9 +125,44 @@ bool validUtf8(const char *data, qsizetype size)
         for (int k = 2; k <= extra; ++k)
             if ((p[k] & 0xC0) != 0x80)
                 return false;
+        if constexpr (Decode) {
+            char32_t u = c & (0x7F >> (extra + 1));
+            for (int k = 1; k <= extra; ++k)
+                u = (u << 6) | (p[k] & 0x3F);
+            if (u >= 0x10000) {
+                u -= 0x10000;
+                *d++ = char16_t(0xD800 + (u >> 10));
+                *d++ = char16_t(0xDC00 + (u & 0x3FF));
+            } else {
+                *d++ = char16_t(u);
+            }
+        }
         p += extra + 1;
     }
+    if (written)
+        *written = d - out;
     return true;
+}
+
+bool validUtf8(const char *data, qsizetype size)
+{
+    return scanUtf8<false>(data, size, nullptr, nullptr);
+}
+
+// The bytes as UTF-8 when they are, in one look at each byte; nullopt when
+// they are not. As QString::fromUtf8 does, a BOM at the very start is dropped.
+std::optional<QString> fromValidUtf8(QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        return QString::fromUtf8(bytes);
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    QString text(bytes.size(), Qt::Uninitialized);
+    qsizetype written = 0;
+    if (!scanUtf8<true>(bytes.data(), bytes.size(), reinterpret_cast<char16_t *>(text.data()), &written))
+        return std::nullopt;
+    text.truncate(written);
+    return text;
 }
 
 } // namespace
@@ -162,18 +230,12 @@ QByteArray encodeWindows1250(const QString &text)
 
 QString decode(const QByteArray &bytes, Encoding *encoding)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        // Looked at in place: a copy without the BOM would cost a whole file.
-        const QByteArrayView rest = QByteArrayView(bytes).sliced(3);
-        if (validUtf8(rest.data(), rest.size())) {
-            if (encoding)
-                *encoding = Encoding::Utf8WithBom;
-            return QString::fromUtf8(rest);
-        }
-    } else if (validUtf8(bytes.constData(), bytes.size())) {
+    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
+    // The bytes after a BOM are looked at in place: a copy would cost a whole file.
+    if (std::optional<QString> text = fromValidUtf8(QByteArrayView(bytes).sliced(bom ? 3 : 0))) {
         if (encoding)
-            *encoding = Encoding::Utf8;
-        return QString::fromUtf8(bytes);
+            *encoding = bom ? Encoding::Utf8WithBom : Encoding::Utf8;
+        return *std::move(text);
     }
     if (encoding)
         *encoding = Encoding::Windows1250;
