@@ -2,6 +2,7 @@
 
 #include "platform/ProgramFolder.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -58,6 +59,23 @@ QMessageBox::StandardButton firstButton(MsgButtons buttons)
     case MsgButtons::AbortRetryIgnore: return QMessageBox::Abort;
     }
     return QMessageBox::Ok;
+}
+
+// The words the program's users know from every other box: the platform's
+// theme would give its own, and in English.
+void nameButtons(QMessageBox &box)
+{
+    static const struct {
+        QMessageBox::StandardButton button;
+        const char *text;
+    } names[] = {
+        {QMessageBox::Ok, "OK"},          {QMessageBox::Cancel, "Anulare"},   {QMessageBox::Yes, "Da"},
+        {QMessageBox::No, "Nu"},          {QMessageBox::Retry, "Reincercare"}, {QMessageBox::Abort, "Abandon"},
+        {QMessageBox::Ignore, "Ignorare"},
+    };
+    for (const auto &n : names)
+        if (QAbstractButton *b = box.button(n.button))
+            b->setText(QString::fromLatin1(n.text));
 }
 
 MsgResult resultOf(int button, MsgButtons buttons)
@@ -124,6 +142,7 @@ MsgResult msgBox(const QString &text, MsgButtons buttons, MsgIcon icon, const QS
     // The text is shown exactly as given, never read as markup.
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(firstButton(buttons));
+    nameButtons(box);
     return resultOf(box.exec(), buttons);
 }
 
@@ -136,7 +155,10 @@ QString fileOpen(const QString &title, const QString &filter, const QString &ini
     request.initialPath = initialDir;
     if (g_answerer)
         return g_answerer->answer(request).path;
-    return QFileDialog::getOpenFileName(dialogParent(), title, fromWindowsPath(initialDir), qtFilter(filter));
+    // Qt's own dialog, not the desktop's: it speaks the program's language
+    // whatever language the desktop was set up in.
+    return QFileDialog::getOpenFileName(dialogParent(), title, fromWindowsPath(initialDir), qtFilter(filter),
+                                        nullptr, QFileDialog::DontUseNativeDialog);
 }
 
 QString chooseFolder(const QString &title, const QString &initialDir)
@@ -148,7 +170,7 @@ QString chooseFolder(const QString &title, const QString &initialDir)
     if (g_answerer)
         return g_answerer->answer(request).path;
     return QFileDialog::getExistingDirectory(dialogParent(), title, fromWindowsPath(initialDir),
-                                             QFileDialog::ShowDirsOnly);
+                                             QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
 }
 
 bool printDialog(QPrinter &printer)
