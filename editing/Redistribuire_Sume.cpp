@@ -196,10 +196,8 @@ Rezultat Redistribuie(platform::Connection &db, const Date_Redistribuire &date, 
         esuat.Motiv = e.message();
     } catch (const Eroare &e) {
         esuat.Motiv = QStringLiteral("%1 %2").arg(e.numar()).arg(e.descriere());
-    } catch (const std::bad_alloc &) {
-        esuat.Motiv = QStringLiteral("Out of memory");
     } catch (const std::exception &e) {
-        esuat.Motiv = QString::fromLocal8Bit(e.what());
+        esuat.Motiv = Motiv_Eroare(e);
     }
     return esuat;
 }
