@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -114,6 +116,19 @@ QString qtFilter(const QString &filter)
     return out.join(QStringLiteral(";;"));
 }
 
+// The file list's type column: the desktop's descriptions of file types come
+// in the desktop's language, these in the program's ("Fisier PDF").
+class TipuriDeFisiere : public QFileIconProvider {
+public:
+    QString type(const QFileInfo &info) const override
+    {
+        if (info.isDir() || info.isRoot())
+            return QFileIconProvider::type(info);
+        const QString suffix = info.suffix().toUpper();
+        return suffix.isEmpty() ? QStringLiteral("Fisier") : QStringLiteral("Fisier ") + suffix;
+    }
+};
+
 } // namespace
 
 namespace Dialogs {
@@ -157,8 +172,14 @@ QString fileOpen(const QString &title, const QString &filter, const QString &ini
         return g_answerer->answer(request).path;
     // Qt's own dialog, not the desktop's: it speaks the program's language
     // whatever language the desktop was set up in.
-    return QFileDialog::getOpenFileName(dialogParent(), title, fromWindowsPath(initialDir), qtFilter(filter),
-                                        nullptr, QFileDialog::DontUseNativeDialog);
+    QFileDialog dialog(dialogParent(), title, fromWindowsPath(initialDir), qtFilter(filter));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    TipuriDeFisiere tipuri;
+    dialog.setIconProvider(&tipuri);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
 }
 
 QString chooseFolder(const QString &title, const QString &initialDir)

@@ -13,11 +13,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QMap>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -242,17 +245,31 @@ TEST(RealFileDialog, SpeaksRomanian)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Declaratii"));
+    for (const char *name : {"sad 1.pdf", "sad 1.txt", "citeste"}) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
     QStringList texts;
+    QMap<QString, QString> types;
     bool ownDialog = false;
     whenShown<QFileDialog>([&](QFileDialog *d) {
         ownDialog = d->testOption(QFileDialog::DontUseNativeDialog);
         texts = textsOf(d);
+        // The type column, once the folder is read.
+        auto *model = d->findChild<QFileSystemModel *>();
+        const QModelIndex folder = model->index(dir.path());
+        // The filter keeps the PDF and the folder.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(folder) == 2; }));
+        for (int r = 0; r < model->rowCount(folder); ++r)
+            types[model->index(r, 0, folder).data().toString()] = model->index(r, 2, folder).data().toString();
         for (QAbstractButton *b : d->findChildren<QAbstractButton *>())
             texts << b->toolTip();
         d->reject();
     });
     EXPECT_EQ(Dialogs::fileOpen("Alege", "Pdf Files (*.pdf)|*.pdf|", dir.path()), QString());
     EXPECT_TRUE(ownDialog);
+    EXPECT_EQ(types, (QMap<QString, QString>{{"Declaratii", "Folder"}, {"sad 1.pdf", "Fisier PDF"}}));
     for (const char *t : {"Cauta in:", "&Nume fisier:", "Fisiere de tipul:", "&Deschide", "Anulare", "Nume", "Marime",
                           "Tip", "Data modificarii", "Inapoi", "Inainte", "Folderul parinte", "Folder nou", "Lista",
                           "Detalii"})
