@@ -172,10 +172,10 @@ QString fileOpen(const QString &title, const QString &filter, const QString &ini
         return g_answerer->answer(request).path;
     // Qt's own dialog, not the desktop's: it speaks the program's language
     // whatever language the desktop was set up in.
+    TipuriDeFisiere tipuri;   // outlives the dialog, whose file list asks it from its own thread
     QFileDialog dialog(dialogParent(), title, fromWindowsPath(initialDir), qtFilter(filter));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    TipuriDeFisiere tipuri;
     dialog.setIconProvider(&tipuri);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
