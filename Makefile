@@ -3,7 +3,7 @@ SHELL := /bin/bash
 JOBS  ?= $(shell nproc)
 PACKAGES := build-essential cmake ninja-build qt6-base-dev libsqlite3-dev \
             libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation poppler-utils \
-            clang libclang-rt-14-dev
+            clang libclang-rt-14-dev qt6-l10n-tools
 
 .PHONY: setup build run test test-release test-asan fuzz bench clean
 

@@ -3,6 +3,7 @@
 #include "platform/Forms.h"
 #include "shell/Frm_Pornire.h"
 #include "shell/Pornire.h"
+#include "translations/Traducere_Qt.h"
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    Dialogurile_Qt_In_Romana();
     // The program ends when its main window unloads, not when the splash, the
     // last window for a moment, goes away.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -7,6 +7,7 @@
 // merges into one object for the program and both libraries (default symbol
 // visibility); the control tests set it from the test program and check that
 // the libraries see it.
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QString>
 #include <QWidget>
@@ -40,6 +41,9 @@ inline void message(QWidget *parent, const QString &text, const QString &title, 
     QMessageBox box(icon == Icon::Critical ? QMessageBox::Critical : QMessageBox::NoIcon,
                     title.isEmpty() ? QStringLiteral("Corvane") : title, shown, QMessageBox::Ok,
                     parent ? parent->window() : nullptr);
+    // The word the host's own boxes show, whatever the desktop's theme says.
+    if (QAbstractButton *ok = box.button(QMessageBox::Ok))
+        ok->setText(QStringLiteral("OK"));
     box.exec();
 }
 

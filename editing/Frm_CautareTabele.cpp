@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Screen.h"
+#include "shell/Eroare.h"
 #include "shell/Globale.h"
 #include "shell/Verifica_Null.h"
 
@@ -91,7 +92,7 @@ void Frm_CautareTabele::onLoad()
         Conexiune_Cautare.close();
         const QString cale = Sursa_Date(Param_Cautare.Sir_Conexiune);
         if (cale.isEmpty())
-            throw platform::DbError(QStringLiteral("The connection string names no database file."));
+            throw platform::DbError(QStringLiteral("Cererea de cautare nu spune in ce baza de date se cauta."));
         // The list only reads: its connection cannot change the file.
         Conexiune_Cautare.open(platform::fromWindowsPath(cale), platform::Connection::Mode::ReadOnly);
         rs_ = Conexiune_Cautare.query(Param_Cautare.Sql_Cautare);
@@ -102,7 +103,7 @@ void Frm_CautareTabele::onLoad()
         Conexiune_Cautare.close();
         Ignora_Erori([&] {
             platform::Dialogs::msgBox(QStringLiteral("Lista de selectie nu poate fi deschisa.") + QStringLiteral("\r\n")
-                                          + QString::fromStdString(e.what()),
+                                          + Motiv_Eroare(e),
                                       platform::MsgButtons::Ok, platform::MsgIcon::Critical, QStringLiteral("EROARE"));
         });
         platform::Forms::unload(this);
@@ -146,7 +147,7 @@ void Frm_CautareTabele::Transfera_Selectia()
     if (p.Nr_Coloane >= 1 && p.Nr_Coloane <= 5) {
         platform::DataGrid *tinta = p.Grid_Tinta.data();
         if (!tinta)
-            throw platform::DbError(QStringLiteral("The lookup has no grid to copy into."));
+            throw platform::DbError(QStringLiteral("Lista din care s-a cerut cautarea nu mai este deschisa."));
         // Every cell is read and every target column checked before the first
         // one is written, so a bad request leaves the target row as it was.
         QStringList texte;

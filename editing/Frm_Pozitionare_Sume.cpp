@@ -7,6 +7,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Screen.h"
 #include "platform/Variant.h"
+#include "shell/Eroare.h"
 #include "shell/Globale.h"
 
 #include <QFont>
@@ -27,10 +28,10 @@ int Mod_Din_Setare(const QString &felComp)
 {
     const std::optional<double> n = platform::regionalNumber(felComp);
     if (!n || !std::isfinite(*n))
-        throw platform::DbError(QStringLiteral("The setting Fel_Comp (\"%1\") is not a number.").arg(felComp));
+        throw platform::DbError(QStringLiteral("Setarea \"Fel tiparire complementare\" are valoarea \"%1\", care nu este un numar.").arg(felComp));
     const double whole = platform::roundHalfEven(*n, 0);
     if (whole < double(std::numeric_limits<int>::min()) || whole > double(std::numeric_limits<int>::max()))
-        throw platform::DbError(QStringLiteral("The setting Fel_Comp (\"%1\") is out of range.").arg(felComp));
+        throw platform::DbError(QStringLiteral("Setarea \"Fel tiparire complementare\" are valoarea \"%1\", un numar in afara limitelor admise.").arg(felComp));
     return int(whole);
 }
 
@@ -111,7 +112,7 @@ void Frm_Pozitionare_Sume::onLoad()
         rs_.close();
         try {
             platform::Dialogs::msgBox(QStringLiteral("Pozitionarea sumelor nu poate fi deschisa.") + QStringLiteral("\r\n")
-                                          + QString::fromStdString(e.what()),
+                                          + Motiv_Eroare(e),
                                       platform::MsgButtons::Ok, platform::MsgIcon::Critical, QStringLiteral("EROARE"));
         } catch (...) {
         }

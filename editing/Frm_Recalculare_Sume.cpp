@@ -71,7 +71,7 @@ QString textCaseta(const Variant &v)
     case Variant::Kind::Null:
     case Variant::Kind::Empty: break;
     }
-    throw Eroare(94, QStringLiteral("Invalid use of Null"));
+    throw Eroare::lipsaValoare();
 }
 
 double numarColoana(const Variant &v)

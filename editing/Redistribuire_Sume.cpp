@@ -9,6 +9,7 @@
 #include <cmath>
 #include <exception>
 #include <new>
+#include <utility>
 
 using platform::Variant;
 
@@ -66,6 +67,33 @@ QString instructiuneDistribuire(const Nume_Element &e)
     return QStringLiteral("UPDATE Articole_3 SET ") + set.join(QStringLiteral(", "));
 }
 
+// A column of a sheet by the name the sheets editor gives its box
+// ("2.Incarcatura Externa - Curs"): the user finds it there, not by the column.
+QString caseta(const QString &coloana)
+{
+    static const std::pair<const char *, const char *> randuri[] = {
+        {"Val_Fact_", "1.Valoare Facturata"},       {"Incarc_Ext_", "2.Incarcatura Externa"},
+        {"Asig_Ext_", "3.Valoare Asigurare"},       {"Asig_", "3.Valoare Asigurare"},
+        {"Alte_Cost_", "4.Valoare Alte costuri"},   {"Deduceri_", "5.Valoare Deduceri"},
+    };
+    static const std::pair<const char *, const char *> parti[] = {
+        {"Suma_Valuta_", "Valoare valuta"}, {"Suma_Lei_", "Valoare Lei"}, {"Curs_", "Curs"},
+        {"Rata_", "Rata"},                  {"Moneda_", "Moneda"},
+    };
+    const QString stem = coloana.left(coloana.size() - 1);   // without the slot's digit
+    if (stem.compare(QLatin1String("Valoare_Statistica_"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Valoare Statistica");
+    for (const auto &[prefix, rand] : randuri) {
+        if (!stem.startsWith(QLatin1String(prefix), Qt::CaseInsensitive))
+            continue;
+        const QString rest = stem.mid(qsizetype(qstrlen(prefix)));
+        for (const auto &[parte, titlu] : parti)
+            if (rest.compare(QLatin1String(parte), Qt::CaseInsensitive) == 0)
+                return QStringLiteral("%1 - %2").arg(QLatin1String(rand), QLatin1String(titlu));
+    }
+    return coloana;
+}
+
 // A stored amount, 0 (or the default) when the column is empty.
 double numar(const platform::Recordset &rs, const QString &coloana, double implicit = 0.0)
 {
@@ -74,7 +102,7 @@ double numar(const platform::Recordset &rs, const QString &coloana, double impli
         return implicit;
     if (const std::optional<double> d = v.toNumber())
         return *d;
-    throw Esec{QStringLiteral("Coloana %1 nu contine un numar: \"%2\".").arg(coloana, v.text())};
+    throw Esec{QStringLiteral("Caseta \"%1\" nu contine un numar: \"%2\".").arg(caseta(coloana), v.text())};
 }
 
 QString unde(const platform::Recordset &rs, int k, int n)
@@ -124,12 +152,13 @@ void rotunjeste(platform::Connection &db, Rezultat &rezultat, sad_import::Progre
             const double curs = numar(rs, ales->curs + s, 1.0);
             const double rata = numar(rs, ales->rata + s, 1.0);
             if (curs == 0)
-                throw Esec{QStringLiteral("Cursul %1%2 este 0 pe %3: suma in valuta nu se poate calcula.")
-                               .arg(ales->curs, s, unde(rs, k, n))};
+                throw Esec{QStringLiteral("Caseta \"%1\" are cursul 0 pe %2: suma in valuta nu se poate calcula.")
+                               .arg(caseta(ales->curs + s), unde(rs, k, n))};
             // lei = amount x rate / unit, so amount = lei x unit / rate.
             const double valuta = round2(lei * rata / curs);
             if (!std::isfinite(lei) || !std::isfinite(valuta))
-                throw Esec{QStringLiteral("Suma %1%2 de pe %3 este prea mare.").arg(ales->suma_lei, s, unde(rs, k, n))};
+                throw Esec{QStringLiteral("Suma din caseta \"%1\" de pe %2 este prea mare.")
+                               .arg(caseta(ales->suma_lei + s), unde(rs, k, n))};
             rs.setField(ales->suma_lei + s, lei);
             rs.setField(ales->suma_valuta + s, valuta);
             rs.update();
@@ -196,10 +225,8 @@ Rezultat Redistribuie(platform::Connection &db, const Date_Redistribuire &date, 
         esuat.Motiv = e.message();
     } catch (const Eroare &e) {
         esuat.Motiv = QStringLiteral("%1 %2").arg(e.numar()).arg(e.descriere());
-    } catch (const std::bad_alloc &) {
-        esuat.Motiv = QStringLiteral("Out of memory");
     } catch (const std::exception &e) {
-        esuat.Motiv = QString::fromLocal8Bit(e.what());
+        esuat.Motiv = Motiv_Eroare(e);
     }
     return esuat;
 }

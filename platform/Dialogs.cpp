@@ -2,8 +2,11 @@
 
 #include "platform/ProgramFolder.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -60,6 +63,23 @@ QMessageBox::StandardButton firstButton(MsgButtons buttons)
     return QMessageBox::Ok;
 }
 
+// The words the program's users know from every other box: the platform's
+// theme would give its own, and in English.
+void nameButtons(QMessageBox &box)
+{
+    static const struct {
+        QMessageBox::StandardButton button;
+        const char *text;
+    } names[] = {
+        {QMessageBox::Ok, "OK"},          {QMessageBox::Cancel, "Anulare"},   {QMessageBox::Yes, "Da"},
+        {QMessageBox::No, "Nu"},          {QMessageBox::Retry, "Reincercare"}, {QMessageBox::Abort, "Abandon"},
+        {QMessageBox::Ignore, "Ignorare"},
+    };
+    for (const auto &n : names)
+        if (QAbstractButton *b = box.button(n.button))
+            b->setText(QString::fromLatin1(n.text));
+}
+
 MsgResult resultOf(int button, MsgButtons buttons)
 {
     switch (button) {
@@ -96,6 +116,19 @@ QString qtFilter(const QString &filter)
     return out.join(QStringLiteral(";;"));
 }
 
+// The file list's type column: the desktop's descriptions of file types come
+// in the desktop's language, these in the program's ("Fisier PDF").
+class TipuriDeFisiere : public QFileIconProvider {
+public:
+    QString type(const QFileInfo &info) const override
+    {
+        if (info.isDir() || info.isRoot())
+            return QFileIconProvider::type(info);
+        const QString suffix = info.suffix().toUpper();
+        return suffix.isEmpty() ? QStringLiteral("Fisier") : QStringLiteral("Fisier ") + suffix;
+    }
+};
+
 } // namespace
 
 namespace Dialogs {
@@ -124,6 +157,7 @@ MsgResult msgBox(const QString &text, MsgButtons buttons, MsgIcon icon, const QS
     // The text is shown exactly as given, never read as markup.
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(firstButton(buttons));
+    nameButtons(box);
     return resultOf(box.exec(), buttons);
 }
 
@@ -136,7 +170,16 @@ QString fileOpen(const QString &title, const QString &filter, const QString &ini
     request.initialPath = initialDir;
     if (g_answerer)
         return g_answerer->answer(request).path;
-    return QFileDialog::getOpenFileName(dialogParent(), title, fromWindowsPath(initialDir), qtFilter(filter));
+    // Qt's own dialog, not the desktop's: it speaks the program's language
+    // whatever language the desktop was set up in.
+    TipuriDeFisiere tipuri;   // outlives the dialog, whose file list asks it from its own thread
+    QFileDialog dialog(dialogParent(), title, fromWindowsPath(initialDir), qtFilter(filter));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setIconProvider(&tipuri);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
 }
 
 QString chooseFolder(const QString &title, const QString &initialDir)
@@ -148,7 +191,7 @@ QString chooseFolder(const QString &title, const QString &initialDir)
     if (g_answerer)
         return g_answerer->answer(request).path;
     return QFileDialog::getExistingDirectory(dialogParent(), title, fromWindowsPath(initialDir),
-                                             QFileDialog::ShowDirsOnly);
+                                             QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
 }
 
 bool printDialog(QPrinter &printer)

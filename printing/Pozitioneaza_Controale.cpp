@@ -34,7 +34,7 @@ void Pozitioneaza_Controale(platform::DataReport &raport, std::uint8_t mod)
                 raport.section(rs.field(QStringLiteral("Sectiunea")).text()).control(eticheta.text());
             // A caption takes a text or a number, never a missing value.
             if (valoare.isNull())
-                throw Eroare(94, QStringLiteral("Invalid use of Null"));
+                throw Eroare::lipsaValoare();
             label.setCaption(valoare);
         }
         rs.moveNext();

@@ -1,26 +1,59 @@
 #include "shell/Eroare.h"
 
+#include "platform/Database.h"
 #include "platform/ProgramFolder.h"
 
 #include <cmath>
+#include <new>
 
 Eroare::Eroare(int numar, const QString &descriere)
     : std::runtime_error(descriere.toStdString()), numar_(numar), descriere_(descriere)
 {
 }
 
-Eroare Eroare::nepotrivireTip() { return Eroare(13, QStringLiteral("Type mismatch")); }
-Eroare Eroare::depasire() { return Eroare(6, QStringLiteral("Overflow")); }
-Eroare Eroare::indiceInafara() { return Eroare(9, QStringLiteral("Subscript out of range")); }
+QString Eroare::descriereNumar(int numar)
+{
+    switch (numar) {
+    case 5: return QStringLiteral("Procedura a primit o valoare nepotrivita");
+    case 6: return QStringLiteral("Numarul este in afara limitelor admise");
+    case 7: return QStringLiteral("Memoria calculatorului nu ajunge");
+    case 9: return QStringLiteral("Lipseste o parte din date");
+    case 13: return QStringLiteral("Valoarea nu este un numar");
+    case 53: return QStringLiteral("Fisierul nu a fost gasit");
+    case 75: return QStringLiteral("Fisierul nu poate fi deschis");
+    case 94: return QStringLiteral("Lipseste o valoare care trebuie completata");
+    default: break;
+    }
+    return QStringLiteral("Eroare neprevazuta");
+}
+
+Eroare Eroare::apelNevalid() { return Eroare(5, descriereNumar(5)); }
+Eroare Eroare::depasire() { return Eroare(6, descriereNumar(6)); }
+Eroare Eroare::memorieInsuficienta() { return Eroare(7, descriereNumar(7)); }
+Eroare Eroare::indiceInafara() { return Eroare(9, descriereNumar(9)); }
+Eroare Eroare::nepotrivireTip() { return Eroare(13, descriereNumar(13)); }
+Eroare Eroare::lipsaValoare() { return Eroare(94, descriereNumar(94)); }
 
 Eroare Eroare::fisierNegasit(const QString &cale)
 {
-    return Eroare(53, QStringLiteral("File not found: ") + platform::displayPath(cale));
+    return Eroare(53, descriereNumar(53) + QStringLiteral(": ") + platform::displayPath(cale));
 }
 
 Eroare Eroare::accesFisier(const QString &cale)
 {
-    return Eroare(75, QStringLiteral("Path/File access error: ") + platform::displayPath(cale));
+    return Eroare(75, descriereNumar(75) + QStringLiteral(": ") + platform::displayPath(cale));
+}
+
+QString Motiv_Eroare(const std::exception &e)
+{
+    if (const auto *own = dynamic_cast<const Eroare *>(&e))
+        return own->descriere();
+    if (const auto *db = dynamic_cast<const platform::DbError *>(&e))
+        return db->message();
+    if (dynamic_cast<const std::bad_alloc *>(&e))
+        return Eroare::descriereNumar(7);
+    // The run-time library's own words are English; the user gets ours.
+    return Eroare::descriereNumar(0);
 }
 
 long long Intreg_In_Domeniu(double number, long long minimum, long long maximum)

@@ -144,9 +144,7 @@ QString textEroare(const std::exception &e)
 {
     if (const auto *own = dynamic_cast<const Eroare *>(&e))
         return QString::number(own->numar()) + QStringLiteral("\r\n") + own->descriere();
-    if (const auto *db = dynamic_cast<const platform::DbError *>(&e))
-        return db->message();
-    return QString::fromUtf8(e.what());
+    return Motiv_Eroare(e);
 }
 
 // A step that stands on its own: its failure is skipped and the next one runs.

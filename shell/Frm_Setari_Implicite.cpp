@@ -5,6 +5,7 @@
 #include "platform/Screen.h"
 #include "platform/Variant.h"
 #include "shell/Compact_Database.h"
+#include "shell/Eroare.h"
 #include "shell/Globale.h"
 #include "shell/Verifica_Null.h"
 
@@ -236,12 +237,9 @@ void Frm_Setari_Implicite::Cmd_Ok_Click()
     for (const auto &[name, value] : settings) {
         try {
             Scrie_Setare(name, value);
-        } catch (const platform::DbError &e) {
-            failed.append(name);
-            reason = e.message();
         } catch (const std::exception &e) {
             failed.append(name);
-            reason = QString::fromUtf8(e.what());
+            reason = Motiv_Eroare(e);
         } catch (...) {
             failed.append(name);
         }

@@ -5,7 +5,7 @@
 std::int16_t Imparte_Sir(QStringList &pieces, const QString &text, const QString &separator)
 {
     if (separator.isEmpty())
-        throw Eroare(5, QStringLiteral("Invalid procedure call or argument"));
+        throw Eroare::apelNevalid();
     pieces.clear();
     pieces.append(QString());
 

@@ -250,7 +250,7 @@ bool Main()
             if (!splash) {
                 splash = state().splash();
                 if (!splash)
-                    throw std::runtime_error("the splash window did not load");
+                    throw std::runtime_error("fereastra de pornire nu s-a incarcat");
             }
             return splash.data();
         };
@@ -265,7 +265,7 @@ bool Main()
         pas([&] {
             try {
                 if (!platform::Forms::unload(loaded()))
-                    throw std::runtime_error("the splash window did not unload");
+                    throw std::runtime_error("fereastra de pornire nu s-a inchis");
             } catch (...) {
                 // The main window did not come up: nothing stays on the screen,
                 // and the program ends when Main returns.

@@ -1,5 +1,6 @@
 #include "shell/Setari_Conexiune.h"
 
+#include "platform/ProgramFolder.h"
 #include "shell/Setari_Valori.h"
 
 #include <sqlite3.h>
@@ -31,8 +32,8 @@ void deschide(platform::Connection &connection, platform::Connection::Mode mode)
                                               nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         connection.close();
-        throw platform::DbError(QStringLiteral("Cannot prepare the settings database %1: %2")
-                                    .arg(Cale_Setari(), QString::fromUtf8(sqlite3_errstr(rc))));
+        throw platform::DbError(QStringLiteral("Baza de date cu setarile %1 nu poate fi pregatita pentru citire (cod SQLite %2).")
+                                    .arg(platform::displayPath(Cale_Setari())).arg(rc));
     }
 }
 

@@ -32,7 +32,7 @@ QString asText(const Variant &value)
 {
     // A missing row or a Null valoare cannot go into a text global.
     if (value.isNull())
-        throw Eroare(94, QStringLiteral("Invalid use of Null"));
+        throw Eroare::lipsaValoare();
     return value.text();
 }
 
@@ -41,7 +41,7 @@ QString asText(const Variant &value)
 long long asWhole(const Variant &value, long long minimum, long long maximum)
 {
     if (value.isNull())
-        throw Eroare(94, QStringLiteral("Invalid use of Null"));
+        throw Eroare::lipsaValoare();
     const std::optional<double> number = value.toNumber();
     if (!number)
         throw Eroare::nepotrivireTip();

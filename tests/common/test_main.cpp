@@ -1,3 +1,5 @@
+#include "translations/Traducere_Qt.h"
+
 #include <QApplication>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -16,6 +18,8 @@ int main(int argc, char **argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
+    // The tests see Qt's dialogs as the user does.
+    Dialogurile_Qt_In_Romana();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

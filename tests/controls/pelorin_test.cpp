@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -286,10 +287,13 @@ TEST(Pelorin, AboutWithoutAHookShowsAPlainMessageBox)
     const ControlDialogs::MessageHook previous = ControlDialogs::messageHook();
     ControlDialogs::setMessageHook(nullptr);
     QString title, text;
+    QStringList buttons;
     QTimer::singleShot(0, [&] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
             title = box->windowTitle();
             text = box->text();
+            for (QAbstractButton *b : box->buttons())
+                buttons << b->text();
             box->accept();
         }
     });
@@ -298,6 +302,7 @@ TEST(Pelorin, AboutWithoutAHookShowsAPlainMessageBox)
     ControlDialogs::setMessageHook(previous);
     EXPECT_EQ(title, QStringLiteral("About Pelorin"));
     EXPECT_EQ(text, QStringLiteral("Pelorin v1.0.2\nby: Talvorin"));
+    EXPECT_EQ(buttons, QStringList{QStringLiteral("OK")});
 }
 
 } // namespace

@@ -268,7 +268,8 @@ TEST_F(CautareTest, AListThatCannotBeOpenedIsReportedAndTheWindowDoesNotComeUp)
         {Param_Cautare.Sir_Conexiune, "SELECT [Cod] FROM Lipsa", "Lipsa"},
         {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + folder.file("System/DataBase/Lipsa.mdb"),
          Param_Cautare.Sql_Cautare, "Lipsa.mdb"},
-        {"Provider=Microsoft.Jet.OLEDB.4.0;", Param_Cautare.Sql_Cautare, "no database file"},
+        {"Provider=Microsoft.Jet.OLEDB.4.0;", Param_Cautare.Sql_Cautare,
+         "Cererea de cautare nu spune in ce baza de date se cauta."},
     };
     for (const Case &c : cases) {
         dialogs->clear();

@@ -366,8 +366,9 @@ TEST_F(RecalculareTest, AFailedRunSaysSoAndChangesNothing)
     click(w->CmdRecalculeaza);
     ASSERT_EQ(dialogs->requests().size(), 1u);
     const platform::DialogRequest &m = dialogs->requests()[0];
-    EXPECT_TRUE(m.text.startsWith(QStringLiteral("Redistribuirea nu a fost facuta"))) << m.text.toStdString();
-    EXPECT_TRUE(m.text.contains(QStringLiteral("Incarc_Ext_Curs_1"))) << m.text.toStdString();
+    EXPECT_EQ(m.text, QStringLiteral("Redistribuirea nu a fost facuta: sumele DVV-ului au ramas cele de dinainte.\r\n"
+                                     "Caseta \"2.Incarcatura Externa - Curs\" are cursul 0 pe pagina 1 (articolele 1;), "
+                                     "coloana 1: suma in valuta nu se poate calcula."));
     EXPECT_EQ(m.title, QStringLiteral("EROARE"));
     EXPECT_EQ(m.icon, platform::MsgIcon::Critical);
     EXPECT_TRUE(sheet(1, QStringLiteral("Alte_Cost_Suma_Lei_1")).isNull());

@@ -88,8 +88,8 @@ TEST_F(PozitionareSumeTest, TheLayoutSettingReachesTheQueryOnlyAsAWholeNumber)
             EXPECT_FALSE(platform::Forms::isLoaded<Frm_Pozitionare_Sume>()) << c.felComp.toStdString();
             ASSERT_EQ(dialogs->requests().size(), 1u) << c.felComp.toStdString();
             const platform::DialogRequest &r = dialogs->requests()[0];
-            EXPECT_EQ(r.text, "Pozitionarea sumelor nu poate fi deschisa.\r\nThe setting Fel_Comp (\"" + c.felComp
-                                  + "\") is not a number.");
+            EXPECT_EQ(r.text, "Pozitionarea sumelor nu poate fi deschisa.\r\nSetarea \"Fel tiparire complementare\" are "
+                                  "valoarea \"" + c.felComp + "\", care nu este un numar.");
             EXPECT_EQ(r.title, "EROARE");
         } else {
             EXPECT_EQ(w->GridPozitionare->model()->rowCount(), c.rows) << c.felComp.toStdString();

@@ -361,8 +361,8 @@ TEST_F(RedistribuireTest, AZeroStoredRateFailsTheWholeRunAndChangesNothing)
     date[Element::Incarc_Ext] = {};                          // freight stays as typed
     const Rezultat r = ruleaza();
     EXPECT_FALSE(r.Reusit);
-    EXPECT_TRUE(r.Motiv.contains(QStringLiteral("Incarc_Ext_Curs_1"))) << r.Motiv.toStdString();
-    EXPECT_TRUE(r.Motiv.contains(QStringLiteral("este 0"))) << r.Motiv.toStdString();
+    EXPECT_EQ(r.Motiv, "Caseta \"2.Incarcatura Externa - Curs\" are cursul 0 pe pagina 2 (articolele 4;), coloana 1: "
+                       "suma in valuta nu se poate calcula.");
     EXPECT_EQ(tot(), inainte);
     EXPECT_FALSE(db.inTransaction());
 }

@@ -3,19 +3,30 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabWidget>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QMap>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 using namespace platform;
 using testsupport::ScopedScriptedDialogs;
@@ -57,10 +68,10 @@ MsgResult showAndPress(const QString &text, MsgButtons b, MsgIcon i, const QStri
         seen->icon = box->icon();
         seen->format = box->textFormat();
         for (QAbstractButton *button : box->buttons())
-            seen->buttons << button->text().remove('&');
+            seen->buttons << button->text();
         seen->buttons.sort();
         if (box->defaultButton())
-            seen->defaultButton = box->defaultButton()->text().remove('&');
+            seen->defaultButton = box->defaultButton()->text();
         box->button(press)->click();
     });
     return Dialogs::msgBox(text, b, i, title);
@@ -102,12 +113,12 @@ TEST(RealMessageBox, ButtonsAndIconsMapBothWays)
         MsgResult result;
     } cases[] = {
         {MsgButtons::Ok, MsgIcon::None, SB::NoIcon, {"OK"}, "OK", SB::Ok, MsgResult::Ok},
-        {MsgButtons::OkCancel, MsgIcon::Exclamation, SB::Warning, {"Cancel", "OK"}, "OK", SB::Cancel, MsgResult::Cancel},
-        {MsgButtons::YesNo, MsgIcon::Question, SB::Question, {"No", "Yes"}, "Yes", SB::No, MsgResult::No},
-        {MsgButtons::YesNo, MsgIcon::Question, SB::Question, {"No", "Yes"}, "Yes", SB::Yes, MsgResult::Yes},
-        {MsgButtons::YesNoCancel, MsgIcon::Question, SB::Question, {"Cancel", "No", "Yes"}, "Yes", SB::Cancel, MsgResult::Cancel},
-        {MsgButtons::RetryCancel, MsgIcon::Critical, SB::Critical, {"Cancel", "Retry"}, "Retry", SB::Retry, MsgResult::Retry},
-        {MsgButtons::AbortRetryIgnore, MsgIcon::Critical, SB::Critical, {"Abort", "Ignore", "Retry"}, "Abort", SB::Ignore, MsgResult::Ignore},
+        {MsgButtons::OkCancel, MsgIcon::Exclamation, SB::Warning, {"Anulare", "OK"}, "OK", SB::Cancel, MsgResult::Cancel},
+        {MsgButtons::YesNo, MsgIcon::Question, SB::Question, {"Da", "Nu"}, "Da", SB::No, MsgResult::No},
+        {MsgButtons::YesNo, MsgIcon::Question, SB::Question, {"Da", "Nu"}, "Da", SB::Yes, MsgResult::Yes},
+        {MsgButtons::YesNoCancel, MsgIcon::Question, SB::Question, {"Anulare", "Da", "Nu"}, "Da", SB::Cancel, MsgResult::Cancel},
+        {MsgButtons::RetryCancel, MsgIcon::Critical, SB::Critical, {"Anulare", "Reincercare"}, "Reincercare", SB::Retry, MsgResult::Retry},
+        {MsgButtons::AbortRetryIgnore, MsgIcon::Critical, SB::Critical, {"Abandon", "Ignorare", "Reincercare"}, "Abandon", SB::Ignore, MsgResult::Ignore},
     };
     for (const auto &c : cases) {
         BoxSeen seen;
@@ -166,6 +177,130 @@ TEST(RealPrintDialog, CancelReportsFalse)
     QPrinter printer;
     whenShown<QPrintDialog>([](QPrintDialog *d) { d->reject(); });
     EXPECT_FALSE(Dialogs::printDialog(printer));
+}
+
+// Every caption a dialog shows: window title, labels, buttons, group titles,
+// tab and list-header texts.
+QStringList textsOf(QWidget *dialog)
+{
+    QStringList texts{dialog->windowTitle()};
+    for (QLabel *l : dialog->findChildren<QLabel *>())
+        texts << l->text();
+    for (QAbstractButton *b : dialog->findChildren<QAbstractButton *>())
+        texts << b->text();
+    for (QGroupBox *g : dialog->findChildren<QGroupBox *>())
+        texts << g->title();
+    for (QTabWidget *t : dialog->findChildren<QTabWidget *>())
+        for (int i = 0; i < t->count(); ++i)
+            texts << t->tabText(i);
+    for (QHeaderView *h : dialog->findChildren<QHeaderView *>())
+        for (int i = 0; h->model() && i < h->model()->columnCount(); ++i)
+            texts << h->model()->headerData(i, Qt::Horizontal).toString();
+    for (QComboBox *c : dialog->findChildren<QComboBox *>())
+        for (int i = 0; i < c->count(); ++i)
+            texts << c->itemText(i);
+    texts.removeAll(QString());
+    return texts;
+}
+
+// English words of Qt's own captions that must not reach the user.
+void expectNoEnglish(const QStringList &texts)
+{
+    for (const char *word : {"Print", "Cancel", "Open", "Choose", "Copies", "Options", "Printer", "File", "Look in",
+                             "Name", "Size", "Date Modified", "Directory", "Pages", "Properties", "Grayscale", "Output"})
+        for (const QString &t : texts)
+            EXPECT_FALSE(t.contains(QLatin1String(word))) << word << " in \"" << t.toStdString() << '"';
+}
+
+TEST(RealPrintDialog, SpeaksRomanian)
+{
+    QPrinter printer;
+    QStringList texts, properties;
+    whenShown<QPrintDialog>([&](QPrintDialog *d) {
+        texts = textsOf(d);
+        // The printer's properties (paper, orientation, margins) open over it.
+        QTimer::singleShot(50, [&] {
+            if (QWidget *p = QApplication::activeModalWidget(); p && p != d) {
+                properties = textsOf(p);
+                p->close();
+            }
+            QTimer::singleShot(0, d, &QDialog::reject);
+        });
+        if (auto *b = d->findChild<QAbstractButton *>(QStringLiteral("properties")))
+            b->click();
+    });
+    EXPECT_FALSE(Dialogs::printDialog(printer));
+    for (const char *t : {"Proprietatile imprimantei", "Pagina", "Hirtie", "Format pagina:", "Orientare", "Portret",
+                          "Peisaj", "Margini", "Milimetri (mm)", "OK", "Anulare"})
+        EXPECT_TRUE(properties.contains(QLatin1String(t))) << t;
+    expectNoEnglish(properties);
+    for (const char *t : {"Tiparire", "Imprimanta", "&Nume:", "P&roprietati", "&Tipareste", "Anulare", "&Optiuni >>",
+                          "Pagini de tiparit", "Toate", "Paginile de la", "Exemplare:", "Pe seturi",
+                          "Tiparire in fisier (PDF)", "Tiparire fata-verso", "Tonuri de gri"})
+        EXPECT_TRUE(texts.contains(QLatin1String(t))) << t;
+    expectNoEnglish(texts);
+}
+
+TEST(RealFileDialog, SpeaksRomanian)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Declaratii"));
+    for (const char *name : {"sad 1.pdf", "sad 1.txt", "citeste"}) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QStringList texts;
+    QMap<QString, QString> types;
+    bool ownDialog = false;
+    whenShown<QFileDialog>([&](QFileDialog *d) {
+        ownDialog = d->testOption(QFileDialog::DontUseNativeDialog);
+        texts = textsOf(d);
+        // The type column, once the folder is read.
+        auto *model = d->findChild<QFileSystemModel *>();
+        const QModelIndex folder = model->index(dir.path());
+        // The filter keeps the PDF and the folder.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(folder) == 2; }));
+        for (int r = 0; r < model->rowCount(folder); ++r)
+            types[model->index(r, 0, folder).data().toString()] = model->index(r, 2, folder).data().toString();
+        for (QAbstractButton *b : d->findChildren<QAbstractButton *>())
+            texts << b->toolTip();
+        d->reject();
+    });
+    EXPECT_EQ(Dialogs::fileOpen("Alege", "Pdf Files (*.pdf)|*.pdf|", dir.path()), QString());
+    EXPECT_TRUE(ownDialog);
+    EXPECT_EQ(types, (QMap<QString, QString>{{"Declaratii", "Folder"}, {"sad 1.pdf", "Fisier PDF"}}));
+    for (const char *t : {"Cauta in:", "&Nume fisier:", "Fisiere de tipul:", "&Deschide", "Anulare", "Nume", "Marime",
+                          "Tip", "Data modificarii", "Inapoi", "Inainte", "Folderul parinte", "Folder nou", "Lista",
+                          "Detalii"})
+        EXPECT_TRUE(texts.contains(QLatin1String(t))) << t;
+    texts.removeAll("Pdf Files (*.pdf)");   // the program's own filter, as given
+    expectNoEnglish(texts);
+}
+
+TEST(RealFolderDialog, SpeaksRomanian)
+{
+    QStringList texts;
+    whenShown<QFileDialog>([&](QFileDialog *d) {
+        texts = textsOf(d);
+        d->reject();
+    });
+    EXPECT_EQ(Dialogs::chooseFolder("Select the search directory for.", QDir::tempPath()), QString());
+    for (const char *t : {"Folder:", "&Alege", "Anulare", "Cauta in:"})
+        EXPECT_TRUE(texts.contains(QLatin1String(t))) << t;
+    texts.removeAll("Select the search directory for.");   // the title the program gives
+    expectNoEnglish(texts);
+}
+
+TEST(TextBoxMenu, SpeaksRomanian)
+{
+    QLineEdit box(QStringLiteral("12,5"));
+    std::unique_ptr<QMenu> menu(box.createStandardContextMenu());
+    QStringList texts;
+    for (QAction *a : menu->actions())
+        if (!a->isSeparator())
+            texts << a->text().section(QLatin1Char('\t'), 0, 0);
+    EXPECT_EQ(texts, (QStringList{"&Anuleaza", "&Refa", "&Decupeaza", "&Copiaza", "&Lipeste", "Sterge", "Selecteaza tot"}));
 }
 
 // ---------------------------------------------------------------- scripted

@@ -300,7 +300,7 @@ TEST_P(MarginiTest, AMissingDefaultLeavesTheMarginsFileAsItWasAndSaysSo)
     ASSERT_TRUE(QFile::remove(defaultPath()));
     Frm_Setare_Margini *w = open();
     dialogs->answerMessage(platform::MsgResult::Yes)
-        .expectMessage("Am intilnit o eroare\rFile not found: " + QDir::toNativeSeparators(defaultPath()));
+        .expectMessage("Am intilnit o eroare\rFisierul nu a fost gasit: " + QDir::toNativeSeparators(defaultPath()));
     QTest::mouseClick(w->Cmd_Default, Qt::LeftButton);
     EXPECT_EQ(dialogs->requests().back().title, "Corvane");
     EXPECT_EQ(readAll(path()), mine);
@@ -343,7 +343,7 @@ TEST_P(MarginiTest, AnUnreadableMarginsFileIsReportedAndTheMarginsInUseAreShown)
     dialogs->answerMessage();
     Frm_Setare_Margini *w = open();
     ASSERT_EQ(dialogs->requests().size(), 1u);
-    EXPECT_EQ(dialogs->requests()[0].text, "Am intilnit o eroare\rType mismatch - " + QDir::toNativeSeparators(path()));
+    EXPECT_EQ(dialogs->requests()[0].text, "Am intilnit o eroare\rValoarea nu este un numar - " + QDir::toNativeSeparators(path()));
     EXPECT_EQ(w->Casute_cm[0]->text(), n("1.5"));
     EXPECT_EQ(w->Casute_twips[0]->text(), "850");
     // OK then writes a whole file again.

@@ -389,7 +389,7 @@ TEST_P(Layout6Failure, ShowsTheReasonAndPrintsNothing)
 INSTANTIATE_TEST_SUITE_P(
     Failures, Layout6Failure,
     ::testing::Values(
-        FailureCase{"missing file", '.', [](DvvFolder &) {}, "53\r\nFile not found: "},
+        FailureCase{"missing file", '.', [](DvvFolder &) {}, "53\r\nFisierul nu a fost gasit: "},
         FailureCase{"a folder in its place", '.', [](DvvFolder &d) { QDir().mkpath(d.file("System/ValTotal.txt")); },
                     "ValTotal.txt"},
         FailureCase{"sixty-one lines", '.', [](DvvFolder &d) { writeTotals(d, fullTotals() << "61"); },

@@ -384,7 +384,7 @@ TEST_P(Layout7Failure, ShowsTheReasonAndPrintsNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, Layout7Failure,
-    ::testing::Values(FailureCase{"missing file", [](DvvFolder &) {}, "53\r\nFile not found: "},
+    ::testing::Values(FailureCase{"missing file", [](DvvFolder &) {}, "53\r\nFisierul nu a fost gasit: "},
                       FailureCase{"sixty-one lines", [](DvvFolder &d) { writeTotals(d, fullTotals() << "61"); },
                                   "more than 60 lines"},
                       FailureCase{"unit in letters", [](DvvFolder &d) { writeTotals(d, withLine(24, "x")); },

@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 
+#include "platform/Database.h"
 #include "shell/Cauta_In_Tabele.h"
 #include "shell/Eroare.h"
 #include "shell/Inchide_Formuri.h"
@@ -14,6 +15,9 @@
 #include <QLineEdit>
 
 #include <cmath>
+#include <functional>
+#include <new>
+#include <stdexcept>
 
 using platform::Variant;
 using testsupport::PinnedLocale;
@@ -61,6 +65,51 @@ TEST(ImparteSir, MoreThan32767PiecesIsAnOverflow)
     } catch (const Eroare &e) {
         EXPECT_EQ(e.numar(), 6);
     }
+}
+
+// ------------------------------------------------------------------ Eroare
+
+// What the routines raise reaches the user as number and description: the
+// number as it always was, the words in Romanian.
+TEST(Eroare, TheSharedRoutinesRaiseTheirNumberWithRomanianWords)
+{
+    PinnedLocale locale(QLatin1Char('.'));
+    Separator_Zecimal_Diferit = false;
+    QStringList pieces;
+    const struct {
+        const char *what;
+        std::function<void()> call;
+        int number;
+        QString description;
+    } cases[] = {
+        {"empty separator", [&] { Imparte_Sir(pieces, "a;b", ""); }, 5, "Procedura a primit o valoare nepotrivita"},
+        {"too many pieces", [&] { Imparte_Sir(pieces, QString(32767, QLatin1Char(';')), ";"); }, 6,
+         "Numarul este in afara limitelor admise"},
+        {"byte out of range", [] { Intreg_In_Domeniu(255.5, 0, 255); }, 6, "Numarul este in afara limitelor admise"},
+        {"letters for a number", [] { Valoare_Nr_EN(Variant("12abc")); }, 13, "Valoarea nu este un numar"},
+        {"missing file", [] { throw Eroare::fisierNegasit("/date/ValTotal.txt"); }, 53,
+         "Fisierul nu a fost gasit: /date/ValTotal.txt"},
+        {"unreadable file", [] { throw Eroare::accesFisier("/date/pagini.ini"); }, 75,
+         "Fisierul nu poate fi deschis: /date/pagini.ini"},
+    };
+    for (const auto &c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const Eroare &e) {
+            EXPECT_EQ(e.numar(), c.number) << c.what;
+            EXPECT_EQ(e.descriere(), c.description) << c.what;
+            EXPECT_EQ(Motiv_Eroare(e), c.description) << c.what;
+        }
+    }
+}
+
+TEST(Eroare, TheRuntimeLibrarysEnglishNeverReachesTheUser)
+{
+    EXPECT_EQ(Motiv_Eroare(std::bad_alloc()), "Memoria calculatorului nu ajunge");
+    EXPECT_EQ(Motiv_Eroare(std::out_of_range("vector::_M_range_check")), "Eroare neprevazuta");
+    EXPECT_EQ(Motiv_Eroare(platform::DbError("Baza de date este blocata de alt program.")),
+              "Baza de date este blocata de alt program.");
 }
 
 // ------------------------------------------------------------- Verifica_Null
