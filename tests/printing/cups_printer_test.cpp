@@ -7,6 +7,7 @@
 #include "PrivateCups.h"
 
 #include "platform/Dialogs.h"
+#include "printing/Rapoarte.h"
 #include "printing/Tipariri.h"
 #include "shell/Globale.h"
 
@@ -53,27 +54,37 @@ const QString kLetter = QStringLiteral("Birou_Letter");
 // goes to the script.
 class ToTheOfferedPrinter : public platform::DialogAnswerer {
 public:
-    ToTheOfferedPrinter() : previous_(platform::Dialogs::setAnswerer(nullptr)) {}
-    ~ToTheOfferedPrinter() override
-    {
-        platform::Dialogs::setAnswerer(previous_);
-        if (script_.pendingAnswers() != 0)
-            ADD_FAILURE() << script_.pendingAnswers() << " scripted dialog answer(s) never used";
-    }
-    void install(const std::shared_ptr<ToTheOfferedPrinter> &self) { platform::Dialogs::setAnswerer(self); }
-    testsupport::ScriptedDialogs &script() { return script_; }
-    QStringList printers;
+    testsupport::ScriptedDialogs script;
+    QStringList printers;   // the printer each print dialog came up with
 
     platform::DialogAnswer answer(const platform::DialogRequest &request) override
     {
         if (request.kind != platform::DialogRequest::Kind::Print)
-            return script_.answer(request);
+            return script.answer(request);
         printers << request.text;
         return {};
     }
+};
+
+// Installs one for its lifetime; an answer still queued at the end fails the test.
+class ScopedOfferedPrinter {
+public:
+    ScopedOfferedPrinter()
+        : dialogs_(std::make_shared<ToTheOfferedPrinter>()), previous_(platform::Dialogs::setAnswerer(dialogs_))
+    {
+    }
+    ~ScopedOfferedPrinter()
+    {
+        platform::Dialogs::setAnswerer(previous_);
+        if (dialogs_->script.pendingAnswers() != 0)
+            ADD_FAILURE() << dialogs_->script.pendingAnswers() << " scripted dialog answer(s) never used";
+    }
+    ScopedOfferedPrinter(const ScopedOfferedPrinter &) = delete;
+    ScopedOfferedPrinter &operator=(const ScopedOfferedPrinter &) = delete;
+    ToTheOfferedPrinter *operator->() { return dialogs_.get(); }
 
 private:
-    testsupport::ScriptedDialogs script_;
+    std::shared_ptr<ToTheOfferedPrinter> dialogs_;
     std::shared_ptr<platform::DialogAnswerer> previous_;
 };
 
@@ -92,10 +103,9 @@ protected:
     bool printOnQueue(void (*procedure)(), const QString &queue,
                       const std::function<void(testsupport::ScriptedDialogs &)> &script = {})
     {
-        auto dialogs = std::make_shared<ToTheOfferedPrinter>();
-        dialogs->install(dialogs);
+        ScopedOfferedPrinter dialogs;
         if (script)
-            script(dialogs->script());
+            script(dialogs->script);
         procedure();
         EXPECT_EQ(dialogs->printers, QStringList{queue});
         EXPECT_TRUE(cups.waitUntilIdle(queue)) << "the queue kept its job";
@@ -219,9 +229,8 @@ TEST_F(CupsQueue, WarningAnsweredNoSendsNothingToThePrinter)
     addTwoSheets(dvv);
     // The form's left edge at 300 twips = 5.29 mm, inside the printer's 18 pt = 6.35 mm.
     CStinga = 300;
-    auto dialogs = std::make_shared<ToTheOfferedPrinter>();
-    dialogs->install(dialogs);
-    dialogs->script().expectMessage(
+    ScopedOfferedPrinter dialogs;
+    dialogs->script.expectMessage(
         kWarningStart + kBottomLine
             + QStringLiteral("\r\nstinga: formularul ajunge la 5,29 mm de marginea hirtiei, dar imprimanta nu "
                              "tipareste mai aproape de 6,35 mm.")
@@ -230,7 +239,7 @@ TEST_F(CupsQueue, WarningAnsweredNoSendsNothingToThePrinter)
 
     Tipareste_Pagini_Restul_Mod_0();
 
-    const auto &asked = dialogs->script().requests();
+    const auto &asked = dialogs->script.requests();
     ASSERT_EQ(asked.size(), 1u);   // the warning, and no failure message after it
     EXPECT_EQ(asked[0].title, "Corvane");
     EXPECT_EQ(asked[0].icon, platform::MsgIcon::Exclamation);
@@ -256,4 +265,26 @@ TEST_F(CupsQueue, AnotherPaperIsRefusedThroughTheProceduresMessages)
         s.expectMessage(QStringLiteral("Paginile complementare nu au fost tiparite.\r\n5\r\n") + reason);
     }));
     EXPECT_EQ(cups.jobs(kLetter), QStringList());
+}
+
+TEST_F(CupsQueue, PaperTurnedInTheDialogIsRefusedBeforeAnythingIsSent)
+{
+    testsupport::PinnedLocale locale('.');
+    // The printer as the print dialog leaves it when the user turns the page.
+    QPrinter printer(QPrinter::HighResolution);
+    ASSERT_EQ(printer.printerName(), kA4);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    platform::DataReport &report = Rep_DVV_pag_1();
+    report.restoreDesign();
+    try {
+        report.printTo(printer);
+        ADD_FAILURE() << "printed on a landscape page";
+    } catch (const platform::ReportError &e) {
+        EXPECT_EQ(e.kind(), platform::ReportError::Kind::PrintFailed);
+        EXPECT_EQ(e.message(),
+                  "Formularul se tipareste numai pe hirtie A4 asezata vertical (210 x 297 mm), iar imprimanta "
+                  "\"Birou_A4\" este pregatita pentru hirtie A4 asezata orizontal (297 x 210 mm). Alegeti hirtia A4 "
+                  "asezata vertical in fereastra de tiparire.");
+    }
+    EXPECT_EQ(cups.jobs(kA4), QStringList());
 }
