@@ -1,7 +1,7 @@
 # Corvane: `make run` and `make test` on a fresh Debian 12 machine.
 SHELL := /bin/bash
 JOBS  ?= $(shell nproc)
-PACKAGES := build-essential cmake ninja-build qt6-base-dev libsqlite3-dev \
+PACKAGES := build-essential cmake ninja-build qt6-base-dev libsqlite3-dev cups \
             libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation poppler-utils \
             clang libclang-rt-14-dev qt6-l10n-tools
 

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QTextLayout>
 #include <QTextOption>
@@ -596,11 +597,135 @@ void DataReport::paintPage(QPainter &painter, int pageIndex, qreal resolution,
     painter.restore();
 }
 
+namespace {
+
+// Millimetres to the hundredth, as printer makers give their margins (6,35
+// mm is a quarter of an inch), in the user's separator.
+QString millimetres(double mm) { return numberText(qRound(mm * 100.0) / 100.0); }
+
+QString orientationName(QPageLayout::Orientation orientation)
+{
+    return orientation == QPageLayout::Portrait ? QStringLiteral("vertical") : QStringLiteral("orizontal");
+}
+
+QString paperText(const QPageSize &paper, QPageLayout::Orientation orientation)
+{
+    QSizeF mm = paper.size(QPageSize::Millimeter);
+    if (orientation == QPageLayout::Landscape)
+        mm.transpose();
+    return QStringLiteral("%1 x %2 mm").arg(millimetres(mm.width()), millimetres(mm.height()));
+}
+
+bool samePaper(const QPageSize &a, const QPageSize &b)
+{
+    return (a.id() != QPageSize::Custom && a.id() == b.id()) || a.isEquivalentTo(b);
+}
+
+QString printerShownName(const QPrinter &printer)
+{
+    return printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : printer.printerName();
+}
+
+} // namespace
+
+QString DataReport::paperProblem(const QPrinter &printer) const
+{
+    const QPageSize paper(paper_);
+    const QString form = QStringLiteral("Formularul se tipareste numai pe hirtie %1 asezata %2 (%3), iar ")
+                             .arg(paper.name(), orientationName(orientation_), paperText(paper, orientation_));
+    if (printer.outputFormat() == QPrinter::NativeFormat) {
+        // A driver that lists its papers and takes no custom size cannot feed
+        // one it does not list, whatever size the job asks for.
+        const QPrinterInfo info(printer);
+        const QList<QPageSize> sizes = info.supportedPageSizes();
+        if (!info.isNull() && !info.supportsCustomPageSizes() && !sizes.isEmpty()
+            && std::none_of(sizes.begin(), sizes.end(), [&](const QPageSize &s) { return samePaper(s, paper); }))
+            return form + QStringLiteral("imprimanta \"%1\" nu are hirtie %2. Alegeti alta imprimanta.")
+                              .arg(printerShownName(printer), paper.name());
+    }
+    const QPageLayout held = printer.pageLayout();
+    if (samePaper(held.pageSize(), paper) && held.orientation() == orientation_)
+        return {};
+    return form + QStringLiteral("imprimanta \"%1\" este pregatita pentru hirtie %2 asezata %3 (%4). Alegeti "
+                                 "hirtia %5 asezata %6 in fereastra de tiparire.")
+                      .arg(printerShownName(printer), held.pageSize().name(), orientationName(held.orientation()),
+                           paperText(held.pageSize(), held.orientation()), paper.name(),
+                           orientationName(orientation_));
+}
+
+QRectF DataReport::formArea(const QPageLayout &page) const
+{
+    const Geometry g = geometryOf(page);
+    QRectF area;
+    for (const Page &p : paginate(page)) {
+        for (const Band &band : p.bands) {
+            const ReportSection &s = sections_[std::size_t(band.section)];
+            for (int i = 1; i <= s.controlCount(); ++i) {
+                const ReportControlDesign &c = s.control(i).state();
+                if (!c.visible)
+                    continue;
+                // A rule has no height (or width) but still prints: united as a
+                // point-thin rectangle, not skipped as an empty one.
+                const QRectF box(g.left + c.left, g.top + band.y + c.top, std::max(c.width, 1),
+                                 std::max(c.height, 1));
+                area = area.isNull() ? box : area.united(box);
+            }
+        }
+    }
+    return area;
+}
+
+QString DataReport::marginWarning(const QPrinter &printer, const QPageLayout &page) const
+{
+    // A PDF file has no border it cannot print; the minimum margins it holds
+    // may be those of the printer it was switched from.
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return {};
+    QPageLayout held = printer.pageLayout();
+    held.setUnits(QPageLayout::Millimeter);
+    const QMarginsF reach = held.minimumMargins();
+    const QRectF area = formArea(page);
+    if (area.isNull())
+        return {};
+    const Geometry g = geometryOf(page);
+    const double twipsPerMm = 1440.0 / 25.4;
+    struct Side {
+        const char *name;
+        double form;      // mm from that edge of the paper to the form
+        double printer;   // mm the printer cannot print from that edge
+    };
+    const Side sides[] = {
+        {"sus", area.top() / twipsPerMm, reach.top()},
+        {"jos", (g.paperHeight - area.bottom()) / twipsPerMm, reach.bottom()},
+        {"stinga", area.left() / twipsPerMm, reach.left()},
+        {"dreapta", (g.paperWidth - area.right()) / twipsPerMm, reach.right()},
+    };
+    QStringList lines;
+    for (const Side &s : sides) {
+        // Compared as the message shows them, so that it never names two
+        // equal figures.
+        if (qRound(s.printer * 100.0) <= qRound(s.form * 100.0))
+            continue;
+        lines << QStringLiteral("%1: formularul ajunge la %2 mm de marginea hirtiei, dar imprimanta nu tipareste "
+                                "mai aproape de %3 mm.")
+                     .arg(QLatin1String(s.name), millimetres(s.form), millimetres(s.printer));
+    }
+    if (lines.isEmpty())
+        return {};
+    return QStringLiteral("Imprimanta \"%1\" nu poate tipari tot formularul:\r\n").arg(printerShownName(printer))
+           + lines.join(QStringLiteral("\r\n"))
+           + QStringLiteral("\r\nCe se afla mai aproape de marginea hirtiei nu va aparea pe pagina. Tipariti totusi?");
+}
+
 void DataReport::printTo(QPrinter &printer) const
 {
-    // paintPage() places the margins itself, from the paper's corner.
+    // The form stands where its own margins put it, measured from the paper's
+    // corner: a driver that refused our margins (its printable area is larger
+    // and it offers no custom size) keeps its own, and those must not move it.
     printer.setFullPage(true);
-    const QPageLayout page = printer.pageLayout();
+    if (const QString problem = paperProblem(printer); !problem.isEmpty())
+        throw ReportError(ReportError::Kind::PrintFailed, problem);
+    const QPageLayout page = pageLayout();
     const int count = pageCount(page);
     int from = 0;
     int to = count - 1;
@@ -638,21 +763,23 @@ bool DataReport::printReport()
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(layout_.title.isEmpty() ? layout_.name : layout_.title);
     printer.setFullPage(true);
-    printer.setPageLayout(wanted);
+    if (!printer.setPageLayout(wanted)) {
+        // Margins inside the printer's unprintable border are refused whole by
+        // a driver without custom sizes; the dialog still opens on our paper.
+        printer.setPageSize(wanted.pageSize());
+        printer.setPageOrientation(wanted.orientation());
+    }
     if (!Dialogs::printDialog(printer))
         return false;
-    // The form is drawn for our paper and margins: a dialog or a switch to a
-    // PDF file that replaced them gets them back, and what the printer then
-    // holds is what the pages are laid out for.
-    if (!printer.pageLayout().isEquivalentTo(wanted) || !printer.fullPage()) {
-        printer.setFullPage(true);
-        printer.setPageLayout(wanted);
-    }
-    const QPageLayout used = printer.pageLayout();
-    if (const QString problem = fitProblem(used); !problem.isEmpty()) {
-        Dialogs::msgBox(problem, MsgButtons::Ok, MsgIcon::Critical);
+    // What the dialog left is read back, never replaced behind the user's
+    // back: another paper is refused, a border the printer cannot reach is
+    // told before anything goes to it.
+    printer.setFullPage(true);
+    if (const QString problem = paperProblem(printer); !problem.isEmpty())
+        throw ReportError(ReportError::Kind::PrintFailed, problem);
+    if (const QString warning = marginWarning(printer, wanted);
+        !warning.isEmpty() && Dialogs::msgBox(warning, MsgButtons::YesNo, MsgIcon::Exclamation) != MsgResult::Yes)
         return false;
-    }
     printTo(printer);
     return true;
 }

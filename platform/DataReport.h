@@ -30,8 +30,7 @@
 // Refusal: a report that is wider than the paper between the left and right
 // margins, or a band (with the page header and footer) taller than the paper
 // between the top and bottom margins, would be clipped. printReport() refuses
-// it before the print dialog (and again should the printer hold another page
-// layout after it) with a message box (no title: "Corvane"; critical icon)
+// it before the print dialog with a message box (no title: "Corvane"; critical icon)
 // whose text is fitProblem()'s (W, H, P whole twips):
 //   "The report width (W twips) is larger than the paper width between the
 //    margins (P twips)."
@@ -47,6 +46,7 @@
 #include "platform/ReportLayout.h"
 
 #include <QPageLayout>
+#include <QRectF>
 #include <QString>
 
 #include <vector>
@@ -181,14 +181,23 @@ public:
                    const QPageLayout &page) const;
 
     // Checks the bindings and the fit, shows the print dialog
-    // (Dialogs::printDialog) for a printer set to pageLayout(), and prints the
-    // pages the dialog asks for (all, or its range). Returns false when the
-    // dialog was cancelled or the report was refused (after its message);
-    // throws ReportError on a binding or printer failure.
+    // (Dialogs::printDialog) for a printer set to pageLayout() (or, where its
+    // driver refuses those margins, to our paper and orientation), and prints
+    // the pages the dialog asks for (all, or its range). After the dialog:
+    // a printer that does not hold our paper in our orientation is refused
+    // with ReportError (PrintFailed, a Romanian reason naming both papers);
+    // when the form reaches nearer to an edge of the paper than the printer
+    // prints, a yes/no box (no title, exclamation icon) names each such side
+    // ("jos: formularul ajunge la 10,77 mm de marginea hirtiei, dar imprimanta
+    // nu tipareste mai aproape de 12,7 mm.") and asks whether to print anyway.
+    // Returns false when the dialog was cancelled, the warning answered No or
+    // the report was refused (after its message); throws ReportError on a
+    // binding, paper or printer failure.
     bool printReport();
-    // Paints the pages onto a printer already set up (no dialog, no refusal
-    // message), laid out for the printer's page layout, which it puts in
-    // full-page mode; throws ReportError when the printer cannot be written.
+    // Paints the pages onto a printer already set up (no dialog, no message),
+    // laid out for pageLayout() from the paper's corner in full-page mode,
+    // whatever margins the printer kept; throws ReportError when the printer
+    // does not hold our paper and orientation or cannot be written.
     void printTo(QPrinter &printer) const;
 
     struct Band;       // a section printed at a place of a page
@@ -196,6 +205,12 @@ public:
 
 private:
     std::vector<Page> paginate(const QPageLayout &page) const;
+    // Empty when the printer holds our paper in our orientation, else why not.
+    QString paperProblem(const QPrinter &printer) const;
+    // What the visible controls of every page cover, in twips from the paper's corner.
+    QRectF formArea(const QPageLayout &page) const;
+    // Empty when the printer reaches every edge of formArea(), else the question.
+    QString marginWarning(const QPrinter &printer, const QPageLayout &page) const;
     const ReportSection *sectionOfKind(ReportSectionKind kind) const;
 
     ReportLayout layout_;
