@@ -36,6 +36,7 @@ public:
     // One item for the parent's ChildResult::items, in order.
     void add(const QString &item);
     void add(const QByteArray &item);
+    void add(const char *item) { add(QByteArray(item)); }
 
 private:
     int fd_;
