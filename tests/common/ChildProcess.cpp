@@ -210,6 +210,18 @@ bool giveToUnprivileged(const QString &folder, QString *why)
     return true;
 }
 
+ChildResult runAsUnprivilegedOwner(const QStringList &folders, const std::function<int(ChildReport &)> &step)
+{
+    for (const QString &folder : folders) {
+        ChildResult refused;
+        if (!giveToUnprivileged(folder, &refused.failure))
+            return refused;
+    }
+    ChildConditions user;
+    user.unprivileged = true;
+    return runInChild(user, step);
+}
+
 bool mountTmpfs(const QString &folder, qint64 bytes, QString *why)
 {
     const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0755";

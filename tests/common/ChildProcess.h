@@ -60,6 +60,11 @@ bool runningAsRoot();
 // that user, or a chown fails.
 bool giveToUnprivileged(const QString &folder, QString *why = nullptr);
 
+// For the superuser: gives the folders to 65534 (giveToUnprivileged) and runs
+// step as that user, the owner of what the test prepared there, without the
+// superuser's rights.
+ChildResult runAsUnprivilegedOwner(const QStringList &folders, const std::function<int(ChildReport &)> &step);
+
 // Inside a child with ownMounts: a tmpfs of that many bytes at the folder
 // (which must exist). false and why when the system refuses.
 bool mountTmpfs(const QString &folder, qint64 bytes, QString *why = nullptr);

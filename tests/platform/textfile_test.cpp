@@ -153,15 +153,12 @@ TEST_F(TextFileOnDisk, ReportsAFileThatCannotBeOpened)
     bool read = true;
     if (testsupport::runningAsRoot()) {
         // The superuser reads every file: the owner without rights reads it.
-        QString why;
-        ASSERT_TRUE(testsupport::giveToUnprivileged(dir.path(), &why)) << why.toStdString();
-        testsupport::ChildConditions user;
-        user.unprivileged = true;
-        const testsupport::ChildResult child = testsupport::runInChild(user, [&](testsupport::ChildReport &report) {
-            const bool ok = tf::readText(file("locked.txt"), text, &error);
-            report.add(error);
-            return ok ? 1 : 0;
-        });
+        const testsupport::ChildResult child =
+            testsupport::runAsUnprivilegedOwner({dir.path()}, [&](testsupport::ChildReport &report) {
+                const bool ok = tf::readText(file("locked.txt"), text, &error);
+                report.add(error);
+                return ok ? 1 : 0;
+            });
         ASSERT_TRUE(child.ran()) << child.failure.toStdString();
         ASSERT_EQ(child.items.size(), 1);
         read = child.exitCode != 0;

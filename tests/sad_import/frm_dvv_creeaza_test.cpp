@@ -265,17 +265,13 @@ TEST_F(ImportWindowTest, AFolderThatCannotBeReadIsRefused)
     ASSERT_TRUE(QFile::setPermissions(arhiva, QFileDevice::WriteOwner));
     if (testsupport::runningAsRoot()) {
         // The superuser reads every folder: the folder's owner, without rights to read it, opens it.
-        QString why;
-        ASSERT_TRUE(testsupport::giveToUnprivileged(user.path(), &why)) << why.toStdString();
-        ASSERT_TRUE(testsupport::giveToUnprivileged(folder.path(), &why)) << why.toStdString();
-        testsupport::ChildConditions owner;
-        owner.unprivileged = true;
-        const testsupport::ChildResult child = testsupport::runInChild(owner, [&](testsupport::ChildReport &report) {
-            doubleClickRow(w->ListaDirectoare, folderRow(w->ListaDirectoare, arhiva));
-            report.add(w->ListaDirectoare->path());
-            report.add(QString::number(dialogs->requests().size()));
-            return 0;
-        });
+        const testsupport::ChildResult child = testsupport::runAsUnprivilegedOwner(
+            {user.path(), folder.path()}, [&](testsupport::ChildReport &report) {
+                doubleClickRow(w->ListaDirectoare, folderRow(w->ListaDirectoare, arhiva));
+                report.add(w->ListaDirectoare->path());
+                report.add(QString::number(dialogs->requests().size()));
+                return 0;
+            });
         ASSERT_TRUE(child.ran()) << child.failure.toStdString();
         EXPECT_EQ(child.items, (QStringList{sadFolder, QStringLiteral("0")}));
     } else {

@@ -162,16 +162,12 @@ TEST_F(Procedure, AnUnreadableFileAsksForAFile)
     dialogs->expectMessage(QStringLiteral("Selectati un fisier"));
     if (testsupport::runningAsRoot()) {
         // The superuser reads every file: the file's owner, without rights to it, imports it.
-        QString why;
-        ASSERT_TRUE(testsupport::giveToUnprivileged(user.path(), &why)) << why.toStdString();
-        ASSERT_TRUE(testsupport::giveToUnprivileged(folder.path(), &why)) << why.toStdString();
-        testsupport::ChildConditions owner;
-        owner.unprivileged = true;
-        const testsupport::ChildResult child = testsupport::runInChild(owner, [&](testsupport::ChildReport &report) {
-            const bool imported = sad_import::Importa_SAD_Text(path);
-            report.add(dialogs->messageTexts().join(QLatin1Char('|')));
-            return imported ? 1 : 0;
-        });
+        const testsupport::ChildResult child = testsupport::runAsUnprivilegedOwner(
+            {user.path(), folder.path()}, [&](testsupport::ChildReport &report) {
+                const bool imported = sad_import::Importa_SAD_Text(path);
+                report.add(dialogs->messageTexts().join(QLatin1Char('|')));
+                return imported ? 1 : 0;
+            });
         dialogs->clear();
         ASSERT_TRUE(child.ran()) << child.failure.toStdString();
         EXPECT_EQ(child.exitCode, 0);

@@ -360,15 +360,12 @@ TEST_F(Compaction, AReadOnlyFolderLeavesTheDatabaseAsItWas)
         QFile::setPermissions(folder, permissions);
     };
     if (testsupport::runningAsRoot()) {
-        QString why;
-        ASSERT_TRUE(testsupport::giveToUnprivileged(folder.section('/', 0, -3), &why)) << why.toStdString();
-        testsupport::ChildConditions user;
-        user.unprivileged = true;
-        const testsupport::ChildResult child = testsupport::runInChild(user, [&](testsupport::ChildReport &report) {
-            step();
-            report.add(dialogs->messageTexts().join('|'));
-            return 0;
-        });
+        const testsupport::ChildResult child =
+            testsupport::runAsUnprivilegedOwner({this->folder.path()}, [&](testsupport::ChildReport &report) {
+                step();
+                report.add(dialogs->messageTexts().join('|'));
+                return 0;
+            });
         ASSERT_TRUE(child.ran()) << child.failure.toStdString();
         ASSERT_EQ(child.items.size(), 1);
         EXPECT_EQ(shownInChild(child.items[0]), expectedMessage());

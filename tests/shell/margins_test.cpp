@@ -200,12 +200,8 @@ TEST_F(Margins, AFailedWriteLeavesTheOldFileWhole)
         return thrown;
     };
     if (testsupport::runningAsRoot()) {
-        QString why;
-        ASSERT_TRUE(testsupport::giveToUnprivileged(folder.path(), &why)) << why.toStdString();
-        testsupport::ChildConditions user;
-        user.unprivileged = true;
-        const testsupport::ChildResult child =
-            testsupport::runInChild(user, [&](testsupport::ChildReport &) { return inAReadOnlyFolder() ? 1 : 0; });
+        const testsupport::ChildResult child = testsupport::runAsUnprivilegedOwner(
+            {folder.path()}, [&](testsupport::ChildReport &) { return inAReadOnlyFolder() ? 1 : 0; });
         ASSERT_TRUE(child.ran()) << child.failure.toStdString();
         EXPECT_EQ(child.exitCode, 1);
     } else {

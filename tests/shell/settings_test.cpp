@@ -214,14 +214,11 @@ TEST_F(Settings, AReadOnlyDatabaseStillReads)
     };
     QStringList seen;
     if (testsupport::runningAsRoot()) {
-        QString why;
-        ASSERT_TRUE(testsupport::giveToUnprivileged(folder.path(), &why)) << why.toStdString();
-        testsupport::ChildConditions user;
-        user.unprivileged = true;
-        const testsupport::ChildResult child = testsupport::runInChild(user, [&](testsupport::ChildReport &report) {
-            step(&report);
-            return 0;
-        });
+        const testsupport::ChildResult child =
+            testsupport::runAsUnprivilegedOwner({folder.path()}, [&](testsupport::ChildReport &report) {
+                step(&report);
+                return 0;
+            });
         ASSERT_TRUE(child.ran()) << child.failure.toStdString();
         seen = child.items;
     } else {
