@@ -3,12 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 
+#include "platform/FileReplacement.h"
 #include "platform/TextFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,7 +25,6 @@ namespace {
 
 constexpr std::uint32_t WriteRights = KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE_LINK;
 constexpr int MaxKeyNameLength = 255;
-constexpr qint64 MaxStoreBytes = 16 * 1024 * 1024;
 
 const char *const HiveNames[] = {
     "HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE", "HKEY_USERS",
@@ -260,7 +260,7 @@ bool parseStore(const QString &text, Keys &keys, QString &why)
             continue;
         if (line.startsWith(u'[')) {
             if (!line.endsWith(u']')) {
-                why = QStringLiteral("line %1: a key without its closing \"]\"").arg(lineNo);
+                why = QStringLiteral("linia %1: o cheie fara \"]\" la sfirsit").arg(lineNo);
                 return false;
             }
             const QStringList raw = line.mid(1, line.size() - 2).split(u'\\');
@@ -268,18 +268,18 @@ bool parseStore(const QString &text, Keys &keys, QString &why)
             for (const QString &r : raw) {
                 QString name;
                 if (r.isEmpty() || !unescapeSectionName(r, name)) {
-                    why = QStringLiteral("line %1: \"%2\" is not a key name").arg(lineNo).arg(r);
+                    why = QStringLiteral("linia %1: \"%2\" nu este un nume de cheie").arg(lineNo).arg(r);
                     return false;
                 }
                 path.append(name);
             }
             if (hiveFromName(path.front()) == 0) {
-                why = QStringLiteral("line %1: \"%2\" is not a hive").arg(lineNo).arg(path.front());
+                why = QStringLiteral("linia %1: \"%2\" nu este o radacina a registrului").arg(lineNo).arg(path.front());
                 return false;
             }
             const QString id = folded(path);
             if (sections.contains(id)) {
-                why = QStringLiteral("line %1: the key \"%2\" stands twice").arg(lineNo).arg(path.join(u'\\'));
+                why = QStringLiteral("linia %1: cheia \"%2\" apare de doua ori").arg(lineNo).arg(path.join(u'\\'));
                 return false;
             }
             // Keys on the way exist too, even when the file names only the last.
@@ -294,7 +294,7 @@ bool parseStore(const QString &text, Keys &keys, QString &why)
             continue;
         }
         if (!current) {
-            why = QStringLiteral("line %1: a value before the first key").arg(lineNo);
+            why = QStringLiteral("linia %1: o valoare inaintea primei chei").arg(lineNo);
             return false;
         }
         QString name;
@@ -302,20 +302,20 @@ bool parseStore(const QString &text, Keys &keys, QString &why)
         if (line.startsWith(u'@')) {
             i = 1;
         } else if (!readQuoted(line, i, name)) {
-            why = QStringLiteral("line %1: a value name must stand in double quotes").arg(lineNo);
+            why = QStringLiteral("linia %1: numele valorii trebuie scris intre ghilimele").arg(lineNo);
             return false;
         }
         if (i >= line.size() || line[i] != u'=') {
-            why = QStringLiteral("line %1: \"=\" expected after the value name").arg(lineNo);
+            why = QStringLiteral("linia %1: dupa numele valorii trebuie sa urmeze \"=\"").arg(lineNo);
             return false;
         }
         Value value;
         if (!parseValue(line.mid(i + 1), value)) {
-            why = QStringLiteral("line %1: the value of \"%2\" is damaged").arg(lineNo).arg(name);
+            why = QStringLiteral("linia %1: valoarea lui \"%2\" este deteriorata").arg(lineNo).arg(name);
             return false;
         }
         if (current->find(name)) {
-            why = QStringLiteral("line %1: the value \"%2\" stands twice").arg(lineNo).arg(name);
+            why = QStringLiteral("linia %1: valoarea \"%2\" apare de doua ori").arg(lineNo).arg(name);
             return false;
         }
         current->values.push_back({name, value});
@@ -420,15 +420,34 @@ void forgetStore() { g_store = Snapshot(); }
 long readFailure(const QString &path, const QString &why)
 {
     forgetStore();
-    return failWith(ErrorCantRead, QStringLiteral("Cannot read the registry store \"%1\": %2")
+    return failWith(ErrorCantRead, QStringLiteral("Nu am putut citi registrul \"%1\": %2.")
                                        .arg(QDir::toNativeSeparators(path), why));
 }
 
 long corrupt(const QString &path, const QString &why)
 {
     forgetStore();
-    return failWith(ErrorRegistryCorrupt, QStringLiteral("The registry store \"%1\" %2")
+    return failWith(ErrorRegistryCorrupt, QStringLiteral("Registrul \"%1\" %2")
                                               .arg(QDir::toNativeSeparators(path), why));
+}
+
+// Reads up to one byte past limit (so that a file larger than it shows as
+// such without being read whole); 0, or the errno of the failed read.
+int readAtMost(int fd, qint64 limit, QByteArray &bytes)
+{
+    bytes.clear();
+    char chunk[1 << 14];
+    while (bytes.size() <= limit) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            break;
+        bytes.append(chunk, n);
+    }
+    return 0;
 }
 
 // The store as it is on disk now: another program may have changed it since
@@ -453,32 +472,39 @@ long load(Keys *&keys)
         keys = &g_store.keys;
         return Success;
     }
-    QFile file(path);
-    if (seen.isDir || !file.open(QIODevice::ReadOnly))
-        return readFailure(path, file.errorString());
+    if (seen.isDir)
+        return readFailure(path, FileReplacement::reasonText(EISDIR));
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return readFailure(path, FileReplacement::reasonText(errno));
     // The stamp of the bytes about to be read, taken before them: a change
     // made after it shows in the next call's stat().
     struct stat st;
-    if (::fstat(file.handle(), &st) != 0)
-        return readFailure(path, QString::fromLocal8Bit(std::strerror(errno)));
+    if (::fstat(fd, &st) != 0) {
+        const int statError = errno;
+        ::close(fd);
+        return readFailure(path, FileReplacement::reasonText(statError));
+    }
     const FileStamp stamp = stampOf(st);
     const timespec readAt = wallClock();
-    if (stamp.size > MaxStoreBytes)
-        return corrupt(path, QStringLiteral("is too large."));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return readFailure(path, file.errorString());
+    QByteArray bytes;
+    const int readError = readAtMost(fd, TextFile::SmallFileMaxBytes, bytes);
+    ::close(fd);
+    if (readError)
+        return readFailure(path, FileReplacement::reasonText(readError));
+    if (stamp.size > TextFile::SmallFileMaxBytes || bytes.size() > TextFile::SmallFileMaxBytes)
+        return readFailure(path, QStringLiteral("este prea mare (%1 octeti)").arg(qMax<qint64>(stamp.size, bytes.size())));
     if (samePath && sameFile(g_store.stamp, stamp) && bytes == g_store.bytes) {
         g_store.settled = settledAt(stamp, readAt);
         keys = &g_store.keys;
         return Success;
     }
     if (!TextFile::isValidUtf8(bytes) || bytes.contains('\0'))
-        return corrupt(path, QStringLiteral("is damaged: not a text file."));
+        return corrupt(path, QStringLiteral("este deteriorat: nu este un fisier text."));
     Keys parsed;
     QString why;
     if (!parseStore(QString::fromUtf8(bytes), parsed, why))
-        return corrupt(path, QStringLiteral("is damaged: %1.").arg(why));
+        return corrupt(path, QStringLiteral("este deteriorat: %1.").arg(why));
     g_store.valid = true;
     g_store.path = path;
     g_store.stamp = stamp;
@@ -498,21 +524,23 @@ long save()
     const QString path = storeFilePath();
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         forgetStore();
-        return failWith(ErrorCantWrite, QStringLiteral("Cannot create the folder of the registry store \"%1\".")
+        return failWith(ErrorCantWrite, QStringLiteral("Nu am putut crea folderul registrului \"%1\".")
                                             .arg(QDir::toNativeSeparators(path)));
     }
-    QSaveFile file(path);
     const QByteArray bytes = storeText(g_store.keys).toUtf8();
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
     // The new file's stamp, taken while it is still ours alone: the rename
     // keeps its inode, size and modification time.
     struct stat st;
-    const bool stamped = written && file.flush() && ::fstat(file.handle(), &st) == 0;
+    bool stamped = false;
+    QString failure;
+    const bool written = FileReplacement::replaceWithBytes(path, bytes, &failure, [&](const QString &temporary) {
+        stamped = ::stat(QFile::encodeName(temporary).constData(), &st) == 0;
+        return QString();
+    });
     const timespec writtenAt = wallClock();
-    if (!written || !file.commit()) {
+    if (!written) {
         forgetStore();
-        return failWith(ErrorCantWrite, QStringLiteral("Cannot write the registry store \"%1\": %2")
-                                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+        return failWith(ErrorCantWrite, failure);
     }
     Keys parsed;
     QString why;
@@ -623,14 +651,14 @@ long beginValueWrite(Handle key, OpenKey &open, Keys *&keys)
     if (long rc = resolve(key, open))
         return rc;
     if (!(open.access & KEY_SET_VALUE) || !storeWritable())
-        return failWith(ErrorAccessDenied, QStringLiteral("The key may not be written."));
+        return failWith(ErrorAccessDenied, QStringLiteral("Cheia nu poate fi scrisa."));
     return load(keys);
 }
 
 // The answer to a write on a store that may only be read.
 long refuseReadOnly()
 {
-    return failWith(ErrorAccessDenied, QStringLiteral("The registry store may only be read."));
+    return failWith(ErrorAccessDenied, QStringLiteral("Registrul poate fi doar citit."));
 }
 
 Handle newHandle(const QStringList &path, const QString &id, std::uint32_t access)
@@ -846,7 +874,7 @@ long deleteKey(Handle key, const QString &subKey)
     const QString below = id + u'\\';
     const auto next = keys->lower_bound(below);
     if (next != keys->end() && next->first.startsWith(below))
-        return failWith(ErrorAccessDenied, QStringLiteral("The key has sub-keys."));
+        return failWith(ErrorAccessDenied, QStringLiteral("Cheia are subchei."));
     keys->erase(it);
     return save();
 }

@@ -7,7 +7,7 @@
 // Every call returns the platform's result code: Success (0) or one of the
 // error codes below; none throws. The parsed file is kept in memory and read
 // again when its inode, size or modification time shows that another program
-// has changed it. Every change writes the whole file through QSaveFile; setting
+// has changed it. Every change replaces the whole file (FileReplacement); setting
 // a value to what it already holds, or creating a key that exists, writes
 // nothing.
 // A store file that does not parse is reported (RegistryCorrupt) and never

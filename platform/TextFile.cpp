@@ -1,11 +1,17 @@
 #include "platform/TextFile.h"
 
+#include "platform/FileReplacement.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <optional>
 
@@ -319,27 +325,84 @@ namespace {
 
 bool writeBytes(const QString &path, const QByteArray &bytes, QString *errorText)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setError(errorText, QStringLiteral("Cannot write \"%1\": %2")
-                                .arg(shown(path), file.errorString()));
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        setError(errorText, QStringLiteral("Cannot write \"%1\": %2")
-                                .arg(shown(path), file.errorString()));
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        setError(errorText, QStringLiteral("Cannot write \"%1\": %2")
-                                .arg(shown(path), file.errorString()));
-        return false;
-    }
-    return true;
+    // Not QSaveFile: see FileReplacement.h for why its commit cannot be trusted.
+    return FileReplacement::replaceWithBytes(path, bytes, errorText);
 }
 
 } // namespace
+
+bool readSmallBytes(const QString &path, qint64 maxBytes, QByteArray &bytes, QString *errorText)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (path.isEmpty() || ::stat(name.constData(), &st) != 0) {
+        const int why = path.isEmpty() ? ENOENT : errno;
+        setError(errorText, why == ENOENT ? QStringLiteral("Fisierul \"%1\" nu exista.").arg(shown(path))
+                                          : QStringLiteral("Nu am putut deschide fisierul \"%1\": %2.")
+                                                .arg(shown(path), FileReplacement::reasonText(why)));
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        setError(errorText, QStringLiteral("\"%1\" este un folder, nu un fisier.").arg(shown(path)));
+        return false;
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        setError(errorText, QStringLiteral("Nu am putut deschide fisierul \"%1\": %2.")
+                                .arg(shown(path), FileReplacement::reasonText(errno)));
+        return false;
+    }
+    // The size is judged before a byte is read, and the reading stops one byte
+    // past the limit, so a file that grows meanwhile costs no more memory.
+    const auto tooLarge = [&](qint64 size) {
+        setError(errorText, QStringLiteral("Fisierul \"%1\" este prea mare (%2 octeti) si nu poate fi citit.")
+                                .arg(shown(path))
+                                .arg(size));
+        ::close(fd);
+        return false;
+    };
+    if (::fstat(fd, &st) == 0 && st.st_size > maxBytes)
+        return tooLarge(st.st_size);
+    bytes.clear();
+    bytes.reserve(qMin<qint64>(st.st_size, maxBytes) + 1);
+    char chunk[1 << 14];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            setError(errorText, QStringLiteral("Nu am putut citi fisierul \"%1\": %2.")
+                                    .arg(shown(path), FileReplacement::reasonText(errno)));
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        bytes.append(chunk, n);
+        if (bytes.size() > maxBytes)
+            return tooLarge(bytes.size());
+    }
+    ::close(fd);
+    return true;
+}
+
+bool readSmallText(const QString &path, qint64 maxBytes, QString &text, QString *errorText)
+{
+    QByteArray bytes;
+    if (!readSmallBytes(path, maxBytes, bytes, errorText))
+        return false;
+    text = decode(bytes);
+    return true;
+}
+
+bool readSmallLines(const QString &path, qint64 maxBytes, QStringList &lines, QString *errorText)
+{
+    QString text;
+    if (!readSmallText(path, maxBytes, text, errorText))
+        return false;
+    lines = splitLines(text);
+    return true;
+}
 
 bool writeText(const QString &path, const QString &text, QString *errorText)
 {

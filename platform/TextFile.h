@@ -9,8 +9,8 @@
 // Lines end with CR LF, LF or CR, mixed freely; a line end at the very end of
 // the text does not start another (empty) line.
 //
-// Writing: UTF-8 without BOM through QSaveFile, so a failed write leaves the
-// old file as it was.
+// Writing: UTF-8 without BOM, the whole file replaced at once (FileReplacement),
+// so a failed write leaves the old file as it was, byte for byte.
 //
 // Errors: the functions return false and put into *errorText a sentence that
 // names the file and the reason ("Cannot open \"x\" for reading: ...").
@@ -42,6 +42,19 @@ QStringList splitLines(const QString &text);
 bool readText(const QString &path, QString &text, QString *errorText = nullptr,
               Encoding *encoding = nullptr);
 bool readLines(const QString &path, QStringList &lines, QString *errorText = nullptr);
+
+// The program's own small files (margins, totals, favourites, the registry
+// store) hold a few dozen lines; a megabyte is far more than any of them
+// needs, and a file above it is no such file.
+constexpr qint64 SmallFileMaxBytes = qint64(1024) * 1024;
+
+// As readText, for a file that must not be larger than maxBytes: a larger one
+// is refused before any of it is read. The reasons are Romanian sentences
+// ("Fisierul \"x\" este prea mare (2097152 octeti) si nu poate fi citit.").
+bool readSmallText(const QString &path, qint64 maxBytes, QString &text, QString *errorText = nullptr);
+// The same file's bytes as they stand.
+bool readSmallBytes(const QString &path, qint64 maxBytes, QByteArray &bytes, QString *errorText = nullptr);
+bool readSmallLines(const QString &path, qint64 maxBytes, QStringList &lines, QString *errorText = nullptr);
 
 enum class LineEnd { CrLf, Lf };
 

@@ -3,8 +3,10 @@
 #include "numerel/Numerel.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/FileReplacement.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Screen.h"
+#include "platform/TextFile.h"
 #include "platform/Variant.h"
 #include "shell/Eroare.h"
 #include "shell/Globale.h"
@@ -15,7 +17,6 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVariantMap>
 
 #include <cmath>
@@ -76,23 +77,16 @@ QLabel *Eticheta(QWidget *parent, const QString &name, const QString &text, int 
 void Restaureaza_Margini_Implicite()
 {
     const QString implicit = Cale_Margini_DVV_Implicite();
-    QFile sursa(implicit);
-    if (!sursa.exists())
+    if (!QFile::exists(implicit))
         throw Eroare::fisierNegasit(implicit);
-    if (!sursa.open(QIODevice::ReadOnly))
-        throw Eroare(75, QStringLiteral("Path/File access error: ") + platform::displayPath(implicit) + QStringLiteral(" (")
-                             + sursa.errorString() + QLatin1Char(')'));
-    const QByteArray continut = sursa.readAll();
-    if (sursa.error() != QFileDevice::NoError)
-        throw Eroare(75, QStringLiteral("Path/File access error: ") + platform::displayPath(implicit) + QStringLiteral(" (")
-                             + sursa.errorString() + QLatin1Char(')'));
-    sursa.close();
-
-    const QString tinta = Cale_Margini_DVV();
-    QSaveFile fisier(tinta);
-    if (!fisier.open(QIODevice::WriteOnly) || fisier.write(continut) != continut.size() || !fisier.commit())
-        throw Eroare(75, QStringLiteral("Path/File access error: ") + platform::displayPath(tinta) + QStringLiteral(" (")
-                             + fisier.errorString() + QLatin1Char(')'));
+    // The delivered file has the margins file's layout: no more than a
+    // margins file may hold. Its bytes go over as they are.
+    QByteArray continut;
+    QString motiv;
+    if (!platform::TextFile::readSmallBytes(implicit, platform::TextFile::SmallFileMaxBytes, continut, &motiv))
+        throw Eroare(75, motiv);
+    if (!platform::FileReplacement::replaceWithBytes(Cale_Margini_DVV(), continut, &motiv))
+        throw Eroare(75, motiv);
 }
 
 } // namespace

@@ -42,7 +42,7 @@ Val_Total Val_Total::Citeste()
     if (!QFileInfo::exists(cale))
         throw Eroare::fisierNegasit(cale);
     QString text, motiv;
-    if (!platform::TextFile::readText(cale, text, &motiv))
+    if (!platform::TextFile::readSmallText(cale, platform::TextFile::SmallFileMaxBytes, text, &motiv))
         throw Eroare(75, motiv);
     return Din_Text(text, cale);
 }

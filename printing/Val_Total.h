@@ -25,8 +25,8 @@ public:
     static constexpr int Linii_Maxim = 60;
 
     // Reads the program folder's System\ValTotal.txt. Throws Eroare: 53 when
-    // the file is missing, 75 when it cannot be read, 9 when it holds more than
-    // 60 lines.
+    // the file is missing, 75 when it cannot be read (or is above a megabyte,
+    // refused unread), 9 when it holds more than 60 lines.
     static Val_Total Citeste();
     // The same from a text already read (the tests, and Citeste itself).
     static Val_Total Din_Text(const QString &text, const QString &fisier);

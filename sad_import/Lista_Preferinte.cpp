@@ -17,7 +17,7 @@ QString Fisier_Lista_Preferinte()
 std::optional<QStringList> Citeste_Lista_Preferinte()
 {
     QStringList lines;
-    if (!platform::TextFile::readLines(Fisier_Lista_Preferinte(), lines))
+    if (!platform::TextFile::readSmallLines(Fisier_Lista_Preferinte(), platform::TextFile::SmallFileMaxBytes, lines))
         return std::nullopt;
     return lines;
 }
@@ -46,7 +46,8 @@ bool Adauga_Locatie_Preferata(const QStringList &lista, const QString &folder)
     // was loaded: lines added by hand in between stay.
     const QString path = Fisier_Lista_Preferinte();
     QStringList lines;
-    if (QFileInfo::exists(path) && !platform::TextFile::readLines(path, lines))
+    if (QFileInfo::exists(path)
+        && !platform::TextFile::readSmallLines(path, platform::TextFile::SmallFileMaxBytes, lines))
         return false;
     lines.append(folder);
     return platform::TextFile::writeLines(path, lines, platform::TextFile::LineEnd::CrLf, true);

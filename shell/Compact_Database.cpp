@@ -2,18 +2,20 @@
 
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/FileReplacement.h"
 #include "platform/NumberFormat.h"
 #include "platform/ProgramFolder.h"
 #include "shell/Eroare.h"
 #include "shell/Globale.h"
+#include "shell/Pornire.h"
 #include "shell/Setari_Conexiune.h"
 #include "shell/Verifica_Exista_Fisier.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <limits>
+#include <vector>
 
 using platform::Variant;
 
@@ -42,51 +44,66 @@ void Scrie_Setare(const QString &name, const Variant &value)
 
 namespace {
 
-std::optional<long long> g_replaceLimit;
+// The tables whose rows are the user's work: the compacted file must hold as
+// many of each as the database it replaces.
+const char *const Tabele_Numarate[] = {"Pag_1", "Articole_3", "pozitii_text"};
 
-// Puts the compacted copy in place of the database. The bytes go to a new file
-// beside the database, which a rename then puts over it: whatever fails on the
-// way (a full disk, a read-only folder or file), the database is still the old
-// file, whole. The copy itself stays in the work folder.
-bool Inlocuieste_Cu_Copia(const QString &copy, const QString &database)
+// The row counts of those tables in the file at path. Throws DbError.
+std::vector<long long> Numar_Rinduri(const QString &path)
 {
-    QFile source(copy);
-    if (!source.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile target(database);
-    if (!target.open(QIODevice::WriteOnly))
-        return false;
-    long long written = 0;
-    while (!source.atEnd()) {
-        QByteArray chunk = source.read(1 << 16);
-        if (chunk.isEmpty()) {
-            target.cancelWriting();
-            return false;
+    platform::Connection connection;
+    connection.open(path, platform::Connection::Mode::ReadOnly);
+    std::vector<long long> counts;
+    for (const char *table : Tabele_Numarate)
+        counts.push_back(static_cast<long long>(
+            connection.scalar(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(QLatin1String(table))).number()));
+    connection.close();
+    return counts;
+}
+
+// Why the file at path may not take the database's place, or an empty text.
+QString Verifica_Copia(const QString &path, const std::vector<long long> &original)
+{
+    try {
+        {
+            platform::Connection check;
+            check.open(path, platform::Connection::Mode::ReadOnly);
+            const Variant result = check.scalar(QStringLiteral("PRAGMA integrity_check"));
+            check.close();
+            if (!result.isText() || result.text() != QStringLiteral("ok"))
+                return QStringLiteral("copia compactata nu a trecut verificarea bazei de date.");
         }
-        if (g_replaceLimit && written + chunk.size() > *g_replaceLimit) {
-            chunk.truncate(static_cast<qsizetype>(*g_replaceLimit - written));
-            target.write(chunk);
-            target.cancelWriting();
-            return false;
-        }
-        if (target.write(chunk) != chunk.size()) {
-            target.cancelWriting();
-            return false;
-        }
-        written += chunk.size();
+        if (Numar_Rinduri(path) != original)
+            return QStringLiteral("copia compactata nu are tot atitea rinduri cit baza de date.");
+        return QString();
+    } catch (const platform::DbError &e) {
+        return e.message();
     }
-    if (written != source.size()) {
-        target.cancelWriting();
-        return false;
-    }
-    return target.commit();
+}
+
+// What the compaction writes when it leaves the database as it was: it shows
+// no message of its own, and the user must be able to learn why the file did
+// not shrink.
+void Scrie_Eroare_Compactare()
+{
+    Pornire::Scrie_Eroare(QStringLiteral("Compacteaza_Pe_Loc - COMPACT_DATABASE"));
 }
 
 } // namespace
 
-namespace Compact_Database {
-void setReplaceLimitForTests(std::optional<long long> bytes) { g_replaceLimit = bytes; }
-} // namespace Compact_Database
+bool Inlocuieste_Cu_Copia(const QString &copy, const QString &database)
+{
+    try {
+        // Counted on the database itself, before anything changes.
+        const std::vector<long long> original = Numar_Rinduri(database);
+        // The copy is checked where it will stand: the very file that the
+        // rename puts in place, after it has been written and synced.
+        return platform::FileReplacement::replaceWithCopyOf(
+            database, copy, nullptr, [&](const QString &temporary) { return Verifica_Copia(temporary, original); });
+    } catch (...) {
+        return false;
+    }
+}
 
 std::int32_t Marime_Fisier_KB(const QString &path)
 {
@@ -166,9 +183,11 @@ void Compacteaza_Pe_Loc(const QString &path)
             QFile::remove(workCopy);
     } catch (...) {
     }
+    bool compactata = false;
     try {
-        if (Compacteaza_Baza(path, workCopy))
-            Inlocuieste_Cu_Copia(workCopy, path);
+        compactata = Compacteaza_Baza(path, workCopy) && Inlocuieste_Cu_Copia(workCopy, path);
     } catch (...) {
     }
+    if (!compactata)
+        Scrie_Eroare_Compactare();
 }

@@ -12,7 +12,6 @@
 void Scrie_Setare(const QString &name, const platform::Variant &value);
 
 #include <cstdint>
-#include <optional>
 
 // ---- Compaction of the DVV database on exit --------------------------------
 
@@ -25,8 +24,9 @@ std::int32_t Marime_Fisier_KB(const QString &path);
 // CompactDB folder beside it: after "Se va compacta baza de date: ..." the copy
 // is made, checked, and put in place of the database by a rename, so the
 // database is either the old file or the whole compacted one, never a part.
-// A missing file does nothing; any failure leaves the database as it was.
-// Never throws.
+// A missing file does nothing. Any failure leaves the database as it was,
+// byte for byte, and one line in System\erori.txt (the start-up log's form,
+// naming "Compacteaza_Pe_Loc - COMPACT_DATABASE"). Never throws.
 void Compacteaza_Pe_Loc(const QString &path);
 
 // Closes Conexiune_Principala and Conexiune_Cautare, then compacts source into
@@ -34,8 +34,8 @@ void Compacteaza_Pe_Loc(const QString &path);
 // when the whole copy is sound. Never throws.
 bool Compacteaza_Baza(const QString &source, const QString &target);
 
-namespace Compact_Database {
-// Tests: the copy that replaces the database stops after this many bytes, as
-// on a full disk (nullopt: no limit).
-void setReplaceLimitForTests(std::optional<long long> bytes);
-} // namespace Compact_Database
+// Puts the compacted copy in place of the database: its bytes go to a new file
+// beside the database, which must pass the integrity check and hold as many
+// rows of Pag_1, Articole_3 and pozitii_text as the database before a rename
+// puts it in place. false, the database untouched, on any failure. Never throws.
+bool Inlocuieste_Cu_Copia(const QString &copy, const QString &database);

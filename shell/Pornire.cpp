@@ -2,8 +2,10 @@
 
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/FileReplacement.h"
 #include "platform/Forms.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RegistryStore.h"
 #include "platform/UserLocale.h"
 #include "shell/EU_Registrii_Operatii.h"
 #include "shell/Globale.h"
@@ -71,7 +73,7 @@ QString Cale_Jurnal()
     return platform::ProgramFolder::file(QStringLiteral("System\\erori.txt"));
 }
 
-QString Linie_Eroare_Pornire(const QDateTime &moment)
+QString Linie_Jurnal(const QDateTime &moment, const QString &procedura)
 {
     // The general date form: the short date and the long time, and the date
     // alone at midnight sharp, as the platform has always written it.
@@ -80,10 +82,15 @@ QString Linie_Eroare_Pornire(const QDateTime &moment)
     QString when = date;
     if (time.hour() != 0 || time.minute() != 0 || time.second() != 0)
         when += QLatin1Char(' ') + time.toString(platform::UserLocale::longTimeFormat());
-    return when + QStringLiteral("\tSUB\tMain - PORNIRE");
+    return when + QStringLiteral("\tSUB\t") + procedura;
 }
 
-void Scrie_Eroare_Pornire()
+QString Linie_Eroare_Pornire(const QDateTime &moment)
+{
+    return Linie_Jurnal(moment, QStringLiteral("Main - PORNIRE"));
+}
+
+void Scrie_Eroare(const QString &procedura)
 {
     try {
         QFile log(Cale_Jurnal());
@@ -91,12 +98,32 @@ void Scrie_Eroare_Pornire()
             return;
         // One write per line: a failure cannot leave half a line behind that the
         // next line would be glued to.
-        const QByteArray line = (Linie_Eroare_Pornire(QDateTime::currentDateTime()) + QStringLiteral("\r\n")).toUtf8();
+        const QByteArray line = (Linie_Jurnal(QDateTime::currentDateTime(), procedura) + QStringLiteral("\r\n")).toUtf8();
         log.write(line);
         log.close();
     } catch (...) {
-        // A log that cannot be written loses the line; the start-up goes on.
+        // A log that cannot be written loses the line; the program goes on.
     }
+}
+
+void Scrie_Eroare_Pornire()
+{
+    Scrie_Eroare(QStringLiteral("Main - PORNIRE"));
+}
+
+QStringList Fisiere_Inlocuite()
+{
+    return {
+        pathOfDvvDatabase(),
+        Cale_Margini_DVV(),
+        platform::RegistryStore::storeFilePath(),
+        platform::ProgramFolder::file(QStringLiteral("System\\ListaPreferinte.txt")),
+    };
+}
+
+void Curata_Inlocuiri_Intrerupte()
+{
+    platform::FileReplacement::removeLeftovers(Fisiere_Inlocuite());
 }
 
 void Seteaza_Fereastra_Pornire(Incarca_Fereastra load)
@@ -206,6 +233,11 @@ bool Main()
         Pornire::releaseInstanceLock();
         return false;
     }
+
+    // What a replacement cut short by a crash or a power cut left beside the
+    // files the program replaces. Only now: a second copy, refused above,
+    // must not touch the files of the copy that runs.
+    pas([] { Pornire::Curata_Inlocuiri_Intrerupte(); });
 
     // 4 to 6. The registry records.
     pas([&] { Seteaza_Hirtie_A4(platformId); });

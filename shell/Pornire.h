@@ -2,6 +2,7 @@
 // The start-up of the program.
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -32,6 +33,19 @@ void Seteaza_Fereastra_Pornire(Incarca_Fereastra load);
 void Scrie_Eroare_Pornire();
 // The line's text for a given moment (without CR LF).
 QString Linie_Eroare_Pornire(const QDateTime &moment);
+
+// The same line for another procedure of the program that has no message of
+// its own for a failure: "Compacteaza_Pe_Loc - COMPACT_DATABASE" in place of
+// "Main - PORNIRE".
+void Scrie_Eroare(const QString &procedura);
+QString Linie_Jurnal(const QDateTime &moment, const QString &procedura);
+
+// The files the program replaces whole (date.mdb, pagini.ini, the registry
+// store, the favourites list), and the removal of the temporary files that a
+// replacement of them cut short left behind; Main runs it once the copy
+// knows it is the only one.
+QStringList Fisiere_Inlocuite();
+void Curata_Inlocuiri_Intrerupte();
 
 // Full path of System\erori.txt.
 QString Cale_Jurnal();

@@ -53,7 +53,7 @@ void Citeste_Margini_DVV()
         throw Eroare::fisierNegasit(path);
     QStringList lines;
     QString reason;
-    if (!platform::TextFile::readLines(path, lines, &reason))
+    if (!platform::TextFile::readSmallLines(path, platform::TextFile::SmallFileMaxBytes, lines, &reason))
         throw Eroare(75, reason);
     // The whole file is read and checked for length before any margin moves.
     if (lines.size() > MaxLines)

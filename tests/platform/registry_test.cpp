@@ -1,5 +1,7 @@
 #include "platform/RegistryStore.h"
 
+#include "common/ChildProcess.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -356,7 +358,46 @@ TEST_F(Registry, ADamagedStoreIsReportedAndNeverOverwritten)
     putStore("[HKEY_LOCAL_MACHINE\\Software]\n\"x\"=bogus\n");
     Handle h = 0;
     reg::openKey(reg::HKEY_LOCAL_MACHINE, QStringLiteral("Software"), reg::KEY_READ, &h);
-    EXPECT_TRUE(reg::lastErrorText().contains(QStringLiteral("line 2"))) << reg::lastErrorText().toStdString();
+    EXPECT_EQ(reg::lastErrorText(), "Registrul \"" + reg::storeFilePath()
+                                        + "\" este deteriorat: linia 2: valoarea lui \"x\" este deteriorata.");
+}
+
+// A change that cannot be written whole (a file size limit: EFBIG, as a full
+// disk gives ENOSPC) leaves the store as it was, byte for byte.
+TEST_F(Registry, AChangeThatRunsOutOfRoomLeavesTheStoreAsItWas)
+{
+    ASSERT_EQ(create(EU), reg::Success);
+    ASSERT_EQ(write(EU, "Nume", reg::Value::string("Ion")), reg::Success);
+    const QByteArray before = storeBytes();
+    testsupport::ChildConditions full;
+    full.fileSizeLimit = rlim_t(before.size());
+    const testsupport::ChildResult child = testsupport::runInChild(full, [&](testsupport::ChildReport &report) {
+        const long rc = write(EU, "Telefon", reg::Value::string("0722 000 000"));
+        report.add(reg::lastErrorText());
+        return int(rc == reg::ErrorCantWrite);
+    });
+    ASSERT_TRUE(child.ran()) << child.failure.toStdString();
+    EXPECT_EQ(child.exitCode, 1);
+    EXPECT_EQ(child.items, QStringList{"Nu am putut scrie fisierul \"" + reg::storeFilePath()
+                                       + "\": fisierul ar depasi marimea permisa."});
+    EXPECT_EQ(storeBytes(), before);
+    EXPECT_EQ(QDir(QFileInfo(reg::storeFilePath()).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"registry.ini"});
+}
+
+// The store holds a few dozen keys: one above a megabyte is refused unread,
+// as a store that cannot be read, and never written over.
+TEST_F(Registry, AStoreAboveAMegabyteIsRefusedUnread)
+{
+    QByteArray big = "[HKEY_LOCAL_MACHINE\\Software]\n";
+    big += QByteArray(2 * 1024 * 1024 - big.size(), '\n');
+    putStore(big);
+    Handle h = 0;
+    EXPECT_EQ(reg::openKey(reg::HKEY_LOCAL_MACHINE, QStringLiteral("Software"), reg::KEY_READ, &h), reg::ErrorCantRead);
+    EXPECT_EQ(reg::lastErrorText(),
+              "Nu am putut citi registrul \"" + reg::storeFilePath() + "\": este prea mare (2097152 octeti).");
+    EXPECT_EQ(create(EU), reg::ErrorCantRead);
+    EXPECT_EQ(storeBytes(), big);
 }
 
 TEST_F(Registry, AStoreThatCannotBeReadOrWritten)

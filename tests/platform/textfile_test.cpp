@@ -1,5 +1,7 @@
 #include "platform/TextFile.h"
 
+#include "common/ChildProcess.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -145,13 +147,67 @@ TEST_F(TextFileOnDisk, ReportsMissingAndFolderPaths)
 
 TEST_F(TextFileOnDisk, ReportsAFileThatCannotBeOpened)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
     put(file("locked.txt"), "x");
     QFile::setPermissions(file("locked.txt"), QFileDevice::Permissions());
     QString text, error;
-    EXPECT_FALSE(tf::readText(file("locked.txt"), text, &error));
+    bool read = true;
+    if (testsupport::runningAsRoot()) {
+        // The superuser reads every file: the owner without rights reads it.
+        const testsupport::ChildResult child =
+            testsupport::runAsUnprivilegedOwner({dir.path()}, [&](testsupport::ChildReport &report) {
+                const bool ok = tf::readText(file("locked.txt"), text, &error);
+                report.add(error);
+                return ok ? 1 : 0;
+            });
+        ASSERT_TRUE(child.ran()) << child.failure.toStdString();
+        ASSERT_EQ(child.items.size(), 1);
+        read = child.exitCode != 0;
+        error = child.items[0];
+    } else {
+        read = tf::readText(file("locked.txt"), text, &error);
+    }
+    EXPECT_FALSE(read);
     EXPECT_TRUE(error.contains("Cannot open")) << error.toStdString();
+}
+
+// The program's small files: a file above the limit is refused before it is read.
+TEST_F(TextFileOnDisk, ASmallFileAboveItsLimitIsRefusedUnread)
+{
+    put(file("mic.txt"), QByteArray(1024, 'a'));
+    QString text, error;
+    EXPECT_TRUE(tf::readSmallText(file("mic.txt"), 1024, text, &error)) << error.toStdString();
+    EXPECT_EQ(text, QString(1024, 'a'));
+    put(file("mare.txt"), QByteArray(2 * 1024 * 1024, '\n'));
+    text = "neatins";
+    EXPECT_FALSE(tf::readSmallText(file("mare.txt"), tf::SmallFileMaxBytes, text, &error));
+    EXPECT_EQ(error, "Fisierul \"" + file("mare.txt") + "\" este prea mare (2097152 octeti) si nu poate fi citit.");
+    EXPECT_EQ(text, "neatins");
+    EXPECT_FALSE(tf::readSmallText(file("nu_exista.txt"), 1024, text, &error));
+    EXPECT_EQ(error, "Fisierul \"" + file("nu_exista.txt") + "\" nu exista.");
+    EXPECT_FALSE(tf::readSmallText(dir.path(), 1024, text, &error));
+    EXPECT_EQ(error, "\"" + dir.path() + "\" este un folder, nu un fisier.");
+}
+
+// A write that fails (a file size limit gives EFBIG, as a full disk gives
+// ENOSPC) leaves the old file byte for byte, and says so.
+TEST_F(TextFileOnDisk, AWriteThatRunsOutOfRoomKeepsTheOldFile)
+{
+    put(file("lista.txt"), "C:\\Vechi\r\n");
+    testsupport::ChildConditions full;
+    full.fileSizeLimit = 5;
+    const testsupport::ChildResult child = testsupport::runInChild(full, [&](testsupport::ChildReport &report) {
+        QString error;
+        const bool ok = tf::writeLines(file("lista.txt"), {"C:\\Nou", "D:\\Altul"}, tf::LineEnd::CrLf, true, &error);
+        report.add(error);
+        return ok ? 1 : 0;
+    });
+    ASSERT_TRUE(child.ran()) << child.failure.toStdString();
+    EXPECT_EQ(child.exitCode, 0);
+    ASSERT_EQ(child.items.size(), 1);
+    EXPECT_EQ(child.items[0],
+              "Nu am putut scrie fisierul \"" + file("lista.txt") + "\": fisierul ar depasi marimea permisa.");
+    EXPECT_EQ(bytesOf(file("lista.txt")), "C:\\Vechi\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"lista.txt"});
 }
 
 TEST_F(TextFileOnDisk, WritesUtf8WithoutBomAndTheChosenLineEnds)

@@ -1,5 +1,6 @@
 #include "printing/Frm_Setare_Margini.h"
 
+#include "common/ChildProcess.h"
 #include "common/ScopedForms.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TempProgramFolder.h"
@@ -330,6 +331,71 @@ TEST_P(MarginiTest, AMarginsFileThatCannotBeWrittenIsReportedAndKeptWhole)
     QTest::mouseClick(w->Cmd_Default, Qt::LeftButton);
     EXPECT_TRUE(dialogs->requests().back().text.startsWith("Am intilnit o eroare\r"));
     EXPECT_TRUE(QFileInfo(path()).isDir());
+    EXPECT_TRUE(w->Cmd_Default->isVisible());
+}
+
+// A full disk (a file size limit here: EFBIG, where a disk gives ENOSPC) at OK
+// and at the restore: the margins file stays byte for byte, the window says
+// why and keeps its values.
+TEST_P(MarginiTest, AFullDiskKeepsTheMarginsFileAndSaysWhy)
+{
+    writeMargins({850, 850, 850, 850, 850, 850, 850, 850});
+    const QByteArray before = readAll(path());
+    Frm_Setare_Margini *w = open();
+    up(w->Casute_cm[0]);
+    const QString question = "Aceasta setare presupune revenirea la setarile initiale\r"
+                             "(cele de la instalarea initiala a programului)\r\nDoriti sa continuati ?";
+    dialogs->answerMessage().answerMessage(platform::MsgResult::Yes).answerMessage();
+    testsupport::ChildConditions full;
+    full.fileSizeLimit = 0;
+    const testsupport::ChildResult child = testsupport::runInChild(full, [&](testsupport::ChildReport &report) {
+        QTest::mouseClick(w->Cmd_Ok, Qt::LeftButton);
+        report.add(platform::Forms::isLoaded<Frm_Setare_Margini>() ? "deschisa" : "inchisa");
+        report.add(w->Casute_twips[0]->text());
+        report.add(QString::number(marginSet()[0]));
+        QTest::mouseClick(w->Cmd_Default, Qt::LeftButton);
+        report.add(w->Cmd_Default->isVisible() ? "Cmd_Default" : "Cmd_Inchide");
+        for (const QString &text : dialogs->messageTexts())
+            report.add(text);
+        return 0;
+    });
+    dialogs->clear();
+    ASSERT_TRUE(child.ran()) << child.failure.toStdString();
+    const QString why = "Am intilnit o eroare\rNu am putut scrie fisierul \"" + QDir::toNativeSeparators(path())
+                        + "\": fisierul ar depasi marimea permisa.";
+    EXPECT_EQ(child.items, (QStringList{"deschisa", "907", "850", "Cmd_Default", why, question, why}));
+    EXPECT_EQ(readAll(path()), before);
+    EXPECT_EQ(QDir(folder.file("System")).entryList({"*pagini*"}, QDir::Files | QDir::Hidden),
+              (QStringList{"default_pagini.ini", "pagini.ini"}));
+}
+
+// A margins file or a delivered default above a megabyte is no margins file:
+// refused unread, with the window's message for a file it cannot read.
+TEST_P(MarginiTest, AFileAboveAMegabyteIsRefusedUnread)
+{
+    QByteArray big = Text_Margini_DVV(100, 100, 100, 100, 100, 100, 100, 100).toUtf8();
+    big += QByteArray(2 * 1024 * 1024 - big.size(), ' ');
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(big);
+    f.close();
+    const QByteArray before = readAll(path());
+    setMarginSet({850, 567, 567, 567, 567, 567, 567, 567});
+    dialogs->expectMessage("Am intilnit o eroare\rFisierul \"" + QDir::toNativeSeparators(path())
+                           + "\" este prea mare (2097152 octeti) si nu poate fi citit.");
+    Frm_Setare_Margini *w = open();
+    EXPECT_EQ(w->Casute_twips[0]->text(), "850");
+    EXPECT_EQ(readAll(path()), before);
+
+    QFile d(defaultPath());
+    ASSERT_TRUE(d.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    d.write(QByteArray(2 * 1024 * 1024, '-'));
+    d.close();
+    dialogs->answerMessage(platform::MsgResult::Yes)
+        .expectMessage("Am intilnit o eroare\rFisierul \"" + QDir::toNativeSeparators(defaultPath())
+                       + "\" este prea mare (2097152 octeti) si nu poate fi citit.");
+    QTest::mouseClick(w->Cmd_Default, Qt::LeftButton);
+    EXPECT_EQ(readAll(path()), before);
     EXPECT_TRUE(w->Cmd_Default->isVisible());
 }
 

@@ -1,4 +1,5 @@
 // The favourite folders of the import window, in System/ListaPreferinte.txt.
+#include "common/ChildProcess.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TempProgramFolder.h"
 
@@ -143,4 +144,50 @@ TEST_F(Favourites, ARewriteThatFailsSaysWhyAndKeepsTheFile)
     // Adding to it fails silently.
     EXPECT_FALSE(Adauga_Locatie_Preferata({}, QStringLiteral("/x")));
     EXPECT_EQ(dialogs->requests().size(), 2u);
+}
+
+// A full disk (a file size limit here: EFBIG, where a disk gives ENOSPC):
+// adding passes over it silently, removing says why, and the file stays byte
+// for byte either way.
+TEST_F(Favourites, AFullDiskKeepsTheFileAsItWas)
+{
+    write("/date/sad\r\n/date/arhiva\r\n");
+    const QByteArray before = file();
+    dialogs->answerMessage().answerMessage();
+    testsupport::ChildConditions full;
+    full.fileSizeLimit = 0;
+    const testsupport::ChildResult child = testsupport::runInChild(full, [&](testsupport::ChildReport &report) {
+        report.add(Adauga_Locatie_Preferata({"/date/sad", "/date/arhiva"}, QStringLiteral("/date/nou")) ? "adaugat"
+                                                                                                         : "neadaugat");
+        report.add(Sterge_Locatie_Preferata({"/date/sad", "/date/arhiva"}, 0) ? "sters" : "nesters");
+        for (const platform::DialogRequest &r : dialogs->requests())
+            report.add(r.title + QLatin1Char('|') + r.text);
+        return 0;
+    });
+    dialogs->clear();
+    ASSERT_TRUE(child.ran()) << child.failure.toStdString();
+    EXPECT_EQ(child.items, (QStringList{"neadaugat", "nesters", "Corvane|" + Mesaj_Nu_Se_Sterge,
+                                        "EROARE|Nu am putut scrie fisierul \"" + Fisier_Lista_Preferinte()
+                                            + "\": fisierul ar depasi marimea permisa."}));
+    EXPECT_EQ(file(), before);
+    EXPECT_EQ(QDir(folder.file("System")).entryList({"*ListaPreferinte*"}, QDir::Files | QDir::Hidden),
+              QStringList{"ListaPreferinte.txt"});
+}
+
+// A list of folders above a megabyte is no favourites file: it is refused
+// unread, as a file that cannot be read, and never written over.
+TEST_F(Favourites, AFileAboveAMegabyteIsRefusedUnread)
+{
+    QByteArray big = "/date/sad\r\n";
+    big += QByteArray(2 * 1024 * 1024 - big.size(), '\n');
+    write(big);
+    QListWidget list;
+    list.addItem(QStringLiteral("/ce/era"));
+    EXPECT_FALSE(Incarca_Lista_Preferinte(&list));
+    ASSERT_EQ(list.count(), 1);
+    EXPECT_EQ(list.item(0)->text(), QStringLiteral("/ce/era"));
+    EXPECT_FALSE(Citeste_Lista_Preferinte().has_value());
+    EXPECT_FALSE(Adauga_Locatie_Preferata({}, QStringLiteral("/date/nou")));
+    EXPECT_TRUE(dialogs->requests().empty());
+    EXPECT_EQ(file(), big);
 }

@@ -2,6 +2,7 @@
 // the path field and its information label, the favourites, the folder
 // dialog, "Citeste fisier" with the totals check, and the three buttons that
 // follow, on a real date.mdb and real files in a folder of the user's.
+#include "common/ChildProcess.h"
 #include "common/ScopedForms.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TempProgramFolder.h"
@@ -259,12 +260,23 @@ TEST_F(ImportWindowTest, AFolderThatVanishedLeavesTheListsWhereTheyAre)
 
 TEST_F(ImportWindowTest, AFolderThatCannotBeReadIsRefused)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser reads every folder";
     auto *w = open();
     const QString arhiva = sadFolder + QStringLiteral("/arhiva 2024");
     ASSERT_TRUE(QFile::setPermissions(arhiva, QFileDevice::WriteOwner));
-    doubleClickRow(w->ListaDirectoare, folderRow(w->ListaDirectoare, arhiva));
+    if (testsupport::runningAsRoot()) {
+        // The superuser reads every folder: the folder's owner, without rights to read it, opens it.
+        const testsupport::ChildResult child = testsupport::runAsUnprivilegedOwner(
+            {user.path(), folder.path()}, [&](testsupport::ChildReport &report) {
+                doubleClickRow(w->ListaDirectoare, folderRow(w->ListaDirectoare, arhiva));
+                report.add(w->ListaDirectoare->path());
+                report.add(QString::number(dialogs->requests().size()));
+                return 0;
+            });
+        ASSERT_TRUE(child.ran()) << child.failure.toStdString();
+        EXPECT_EQ(child.items, (QStringList{sadFolder, QStringLiteral("0")}));
+    } else {
+        doubleClickRow(w->ListaDirectoare, folderRow(w->ListaDirectoare, arhiva));
+    }
     QFile::setPermissions(arhiva, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(w->ListaDirectoare->path(), sadFolder);
 }

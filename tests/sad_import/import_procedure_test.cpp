@@ -3,6 +3,8 @@
 // beside the user's file.
 #include "sad_import/ImportFixture.h"
 
+#include "common/ChildProcess.h"
+
 #include "platform/Forms.h"
 #include "sad_import/Frm_bara_progres.h"
 #include "shell/Compact_Database.h"
@@ -155,12 +157,24 @@ TEST_F(Procedure, AFileThatCannotBeOpenedAsksForAFile)
 
 TEST_F(Procedure, AnUnreadableFileAsksForAFile)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser reads every file";
     const QString path = userFile(QStringLiteral("ascuns.txt"), data(QStringLiteral("sad_4_articole.txt")));
     ::chmod(QFile::encodeName(path).constData(), 0);
     dialogs->expectMessage(QStringLiteral("Selectati un fisier"));
-    EXPECT_FALSE(sad_import::Importa_SAD_Text(path));
+    if (testsupport::runningAsRoot()) {
+        // The superuser reads every file: the file's owner, without rights to it, imports it.
+        const testsupport::ChildResult child = testsupport::runAsUnprivilegedOwner(
+            {user.path(), folder.path()}, [&](testsupport::ChildReport &report) {
+                const bool imported = sad_import::Importa_SAD_Text(path);
+                report.add(dialogs->messageTexts().join(QLatin1Char('|')));
+                return imported ? 1 : 0;
+            });
+        dialogs->clear();
+        ASSERT_TRUE(child.ran()) << child.failure.toStdString();
+        EXPECT_EQ(child.exitCode, 0);
+        EXPECT_EQ(child.items, QStringList{QStringLiteral("Selectati un fisier")});
+    } else {
+        EXPECT_FALSE(sad_import::Importa_SAD_Text(path));
+    }
     EXPECT_TRUE(dump(Conexiune_Principala) == before);
 }
 

@@ -1,5 +1,6 @@
 #include "DatabaseOfPages.h"
 #include "ShellFixture.h"
+#include "common/ChildProcess.h"
 
 #include "platform/Database.h"
 #include "shell/Compact_Database.h"
@@ -8,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <unistd.h>
 
@@ -20,12 +22,6 @@ const QString kCompactMessageTail = QStringLiteral("\r\nAstepati va rog .....");
 
 class Compaction : public shelltest::ShellTest {
 protected:
-    void TearDown() override
-    {
-        Compact_Database::setReplaceLimitForTests(std::nullopt);
-        shelltest::ShellTest::TearDown();
-    }
-
     QString database() const { return file("System/DataBase/date.mdb"); }
     QString workCopy() const { return file("System/DataBase/CompactDB/date.mdb"); }
     QString expectedMessage() const { return kCompactMessageHead + database() + kCompactMessageTail; }
@@ -52,6 +48,53 @@ protected:
         c.open(path, platform::Connection::Mode::ReadOnly);
         return c.scalar("SELECT Vinzator_Nume_Adresa FROM Pag_1").text();
     }
+
+    // Articles enough for a compacted copy of some 280 KB, written in pieces.
+    void addArticles(const QString &path)
+    {
+        platform::Connection c;
+        c.open(path);
+        platform::Transaction t(c);
+        for (int i = 0; i < 1000; ++i)
+            c.execute("INSERT INTO Articole_3 (articol, Descriere_articol_1) VALUES (?, ?)",
+                      {Variant(QString::number(i)), Variant(QString(255, QChar('a' + i % 26)))});
+        t.commit();
+    }
+
+    // The messages the child was shown; the parent's own copy of the script
+    // answered nothing and is dropped.
+    QString shownInChild(const QString &texts)
+    {
+        dialogs->clear();
+        return texts;
+    }
+
+    // Everything in the database's folder, hidden files included.
+    QStringList databaseFolder() const
+    {
+        QStringList names = QDir(file("System/DataBase")).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        names.sort();
+        return names;
+    }
+
+    // The log's lines; a failed compaction leaves exactly one of its own form.
+    QStringList logLines() const
+    {
+        const QByteArray bytes = shelltest::readAll(Pornire::Cale_Jurnal());
+        QStringList lines = QString::fromUtf8(bytes).split("\r\n");
+        EXPECT_EQ(lines.takeLast(), QString()) << "every line ends with CR LF";
+        return lines;
+    }
+    void expectOneFailureLine() const
+    {
+        const QStringList lines = logLines();
+        ASSERT_EQ(lines.size(), 1) << lines.join('|').toStdString();
+        EXPECT_TRUE(QRegularExpression(kLogLine).match(lines[0]).hasMatch()) << lines[0].toStdString();
+    }
+
+    static inline const QString kLogLine =
+        QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4}( \\d\\d:\\d\\d:\\d\\d)?\\tSUB\\tCompacteaza_Pe_Loc - COMPACT_DATABASE$");
+    testsupport::PinnedLocale locale{QLatin1Char(',')};
 };
 
 TEST_F(Compaction, SizeGoesThroughTwoDecimalsAndRoundsHalfToEven)
@@ -173,38 +216,165 @@ TEST_F(Compaction, ADatabaseLockedByAnotherProgramStaysAsItWas)
     EXPECT_EQ(hashOf(database()), before);
 }
 
-TEST_F(Compaction, ACopyBackThatFailsHalfWayLeavesTheOldFileWhole)
+// The copy back runs into a file size limit: write() fails with EFBIG, as it
+// fails with ENOSPC on a full disk, at the first byte, within a piece and at
+// the very last byte.
+TEST_F(Compaction, ACopyBackThatFailsLeavesTheOldFileWhole)
+{
+    makeDatabaseOfPages(401);
+    addArticles(database());
+    ASSERT_TRUE(Compacteaza_Baza(database(), workCopy()));
+    const qint64 copySize = QFileInfo(workCopy()).size();
+    ASSERT_GT(copySize, 3 * 65536) << "the copy is written in more than one piece";
+    const QByteArray before = hashOf(database());
+    const QStringList folderBefore = databaseFolder();
+    EXPECT_EQ(folderBefore, (QStringList{"Pozitionare.mdb", "date.mdb", "settings.mdb"}));
+
+    for (const rlim_t limit : {rlim_t(0), rlim_t(65536 + 100), rlim_t(copySize - 8192), rlim_t(copySize - 1)}) {
+        testsupport::ChildConditions full;
+        full.fileSizeLimit = limit;
+        const testsupport::ChildResult child = testsupport::runInChild(
+            full, [&](testsupport::ChildReport &) { return Inlocuieste_Cu_Copia(workCopy(), database()) ? 1 : 0; });
+        ASSERT_TRUE(child.ran()) << child.failure.toStdString();
+        EXPECT_EQ(child.exitCode, 0) << "limit " << limit;
+        EXPECT_EQ(hashOf(database()), before) << "limit " << limit;
+        EXPECT_EQ(databaseFolder(), folderBefore) << "limit " << limit;
+        EXPECT_EQ(QFileInfo(workCopy()).size(), copySize);
+    }
+    EXPECT_EQ(sellerIn(database()), "Vinzator SRL");
+
+    // Without the limit the same copy goes in.
+    EXPECT_TRUE(Inlocuieste_Cu_Copia(workCopy(), database()));
+    EXPECT_EQ(hashOf(database()), hashOf(workCopy()));
+    EXPECT_EQ(databaseFolder(), folderBefore);
+}
+
+// What the check refuses: a copy that is not a sound database, or one that has
+// lost rows of the user's tables.
+TEST_F(Compaction, ACopyThatFailsItsCheckIsNotPutInPlace)
 {
     makeDatabaseOfPages(401);
     const QByteArray before = hashOf(database());
-    Compact_Database::setReplaceLimitForTests(4096);   // the copy is larger
-    dialogs->expectMessage(expectedMessage());
-
-    Compacteaza_Pe_Loc(database());
-
+    ASSERT_TRUE(Compacteaza_Baza(database(), workCopy()));
+    const QString cases[] = {"DELETE FROM Pag_1", "DELETE FROM pozitii_text WHERE id = 6",
+                             "INSERT INTO Articole_3 (articol) VALUES ('in plus')"};
+    for (const QString &change : cases) {
+        const QString copy = file("System/DataBase/CompactDB/schimbat.mdb");
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(workCopy(), copy));
+        {
+            platform::Connection c;
+            c.open(copy);
+            c.execute(change);
+        }
+        EXPECT_FALSE(Inlocuieste_Cu_Copia(copy, database())) << change.toStdString();
+        EXPECT_EQ(hashOf(database()), before) << change.toStdString();
+    }
+    // Damaged: a page in the middle overwritten.
+    QByteArray bytes = shelltest::readAll(workCopy());
+    bytes.replace(4 * 1024, 1024, QByteArray(1024, '\x5A'));
+    ASSERT_TRUE(shelltest::writeAll(file("System/DataBase/CompactDB/stricat.mdb"), bytes));
+    EXPECT_FALSE(Inlocuieste_Cu_Copia(file("System/DataBase/CompactDB/stricat.mdb"), database()));
     EXPECT_EQ(hashOf(database()), before);
-    EXPECT_EQ(sellerIn(database()), "Vinzator SRL");
-    // The compacted copy stays in the work folder, and nothing else is left behind.
-    EXPECT_TRUE(QFile::exists(workCopy()));
-    QStringList left = QDir(file("System/DataBase")).entryList(QDir::Files);
-    left.sort();
-    EXPECT_EQ(left, (QStringList{"Pozitionare.mdb", "date.mdb", "settings.mdb"}));
-    EXPECT_GT(QFileInfo(workCopy()).size(), 4096);
+    EXPECT_EQ(databaseFolder(), (QStringList{"Pozitionare.mdb", "date.mdb", "settings.mdb"}));
+}
+
+// The whole compaction under the limit fails already at the compacted copy:
+// the database stays and the log says that the compaction failed.
+TEST_F(Compaction, AFailedCompactionWritesOneLogLine)
+{
+    makeDatabaseOfPages(401);
+    const QByteArray before = hashOf(database());
+    dialogs->expectMessage(expectedMessage());
+    testsupport::ChildConditions full;
+    full.fileSizeLimit = 8192;
+    const testsupport::ChildResult child = testsupport::runInChild(full, [&](testsupport::ChildReport &report) {
+        Compacteaza_Pe_Loc(database());
+        report.add(dialogs->messageTexts().join('|'));
+        return 0;
+    });
+    ASSERT_TRUE(child.ran()) << child.failure.toStdString();
+    ASSERT_EQ(child.items.size(), 1);
+    EXPECT_EQ(shownInChild(child.items[0]), expectedMessage());
+    EXPECT_EQ(hashOf(database()), before);
+    expectOneFailureLine();
+}
+
+// The disk fills up while the compacted copy goes back beside date.mdb: a
+// tmpfs holds the database and room for all but the last 8 KB of the copy.
+TEST_F(Compaction, AFullDiskDuringTheCopyBackLeavesTheOldFileWhole)
+{
+    if (!testsupport::runningAsRoot())
+        GTEST_SKIP() << "mounting a small disk needs the superuser";
+    makeDatabaseOfPages(401);
+    addArticles(database());
+    ASSERT_TRUE(Compacteaza_Baza(database(), workCopy()));
+    const qint64 copySize = QFileInfo(workCopy()).size();
+    QFile::remove(workCopy());
+    const qint64 databaseSize = QFileInfo(database()).size();
+    const auto pages = [](qint64 bytes) { return (bytes + 4095) / 4096 * 4096; };
+    const QString disk = file("disc");
+    ASSERT_TRUE(QDir().mkpath(disk));
+    const QByteArray before = hashOf(database());
+    dialogs->expectMessage(kCompactMessageHead + disk + "/date.mdb" + kCompactMessageTail);
+
+    testsupport::ChildConditions ownDisk;
+    ownDisk.ownMounts = true;
+    const testsupport::ChildResult child = testsupport::runInChild(ownDisk, [&](testsupport::ChildReport &report) {
+        QString why;
+        if (!testsupport::mountTmpfs(disk, pages(databaseSize) + pages(copySize) - 8192, &why)
+            || !QFile::copy(database(), disk + "/date.mdb") || !QDir().mkpath(disk + "/CompactDB")
+            || !testsupport::mountTmpfs(disk + "/CompactDB", 4 * 1024 * 1024, &why)) {
+            report.add(why);
+            return 2;
+        }
+        Compacteaza_Pe_Loc(disk + "/date.mdb");
+        report.add(hashOf(disk + "/date.mdb").toHex());
+        QStringList left = QDir(disk).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        left.sort();
+        report.add(left.join('|'));
+        report.add(QString::number(QFileInfo(disk + "/CompactDB/date.mdb").size()));
+        report.add(dialogs->messageTexts().join('|'));
+        return 0;
+    });
+    ASSERT_TRUE(child.ran()) << child.failure.toStdString();
+    ASSERT_EQ(child.exitCode, 0) << child.items.join('\n').toStdString();
+    ASSERT_EQ(child.items.size(), 4);
+    EXPECT_EQ(child.items[0], QString::fromLatin1(before.toHex()));
+    EXPECT_EQ(child.items[1], "date.mdb");
+    EXPECT_EQ(child.items[2], QString::number(copySize)) << "the compacted copy was made";
+    EXPECT_EQ(shownInChild(child.items[3]), kCompactMessageHead + disk + "/date.mdb" + kCompactMessageTail);
+    expectOneFailureLine();
 }
 
 TEST_F(Compaction, AReadOnlyFolderLeavesTheDatabaseAsItWas)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes into read-only folders";
     makeDatabaseOfPages(401);
     const QByteArray before = hashOf(database());
     const QString folder = file("System/DataBase");
-    const auto permissions = QFile::permissions(folder);
-    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     dialogs->expectMessage(expectedMessage());
-    Compacteaza_Pe_Loc(database());
-    QFile::setPermissions(folder, permissions);
+    const auto step = [&] {
+        const auto permissions = QFile::permissions(folder);
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        Compacteaza_Pe_Loc(database());
+        QFile::setPermissions(folder, permissions);
+    };
+    if (testsupport::runningAsRoot()) {
+        const testsupport::ChildResult child =
+            testsupport::runAsUnprivilegedOwner({this->folder.path()}, [&](testsupport::ChildReport &report) {
+                step();
+                report.add(dialogs->messageTexts().join('|'));
+                return 0;
+            });
+        ASSERT_TRUE(child.ran()) << child.failure.toStdString();
+        ASSERT_EQ(child.items.size(), 1);
+        EXPECT_EQ(shownInChild(child.items[0]), expectedMessage());
+    } else {
+        step();
+    }
     EXPECT_EQ(hashOf(database()), before);
+    EXPECT_EQ(databaseFolder(), (QStringList{"Pozitionare.mdb", "date.mdb", "settings.mdb"}));
+    expectOneFailureLine();
 }
 
 TEST_F(Compaction, CompactingIntoAnExistingTargetFails)

@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "common/ChildProcess.h"
 
 #include "shell/Eroare.h"
 #include "shell/Setare_Pagini.h"
@@ -186,15 +187,27 @@ TEST_F(Margins, AMissingOrUnreadableFileFails)
 TEST_F(Margins, AFailedWriteLeavesTheOldFileWhole)
 {
     const QByteArray before = shelltest::readAll(Cale_Margini_DVV());
-    // The folder itself refuses the new file: a directory stands where the
-    // temporary copy is made, so the save cannot complete.
-    if (::geteuid() != 0) {
+    // The folder itself refuses the new file, so the save cannot complete.
+    const auto inAReadOnlyFolder = [&] {
         QFile::setPermissions(file("System"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        EXPECT_THROW(Scrie_Margini_DVV(1, 1, 1, 1, 1, 1, 1, 1), Eroare);
-        QFile::setPermissions(file("System"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        EXPECT_EQ(shelltest::readAll(Cale_Margini_DVV()), before);
+        bool thrown = false;
+        try {
+            Scrie_Margini_DVV(1, 1, 1, 1, 1, 1, 1, 1);
+        } catch (const Eroare &) {
+            thrown = true;
+        }
+        QFile::setPermissions(file("System"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return thrown;
+    };
+    if (testsupport::runningAsRoot()) {
+        const testsupport::ChildResult child = testsupport::runAsUnprivilegedOwner(
+            {folder.path()}, [&](testsupport::ChildReport &) { return inAReadOnlyFolder() ? 1 : 0; });
+        ASSERT_TRUE(child.ran()) << child.failure.toStdString();
+        EXPECT_EQ(child.exitCode, 1);
+    } else {
+        EXPECT_TRUE(inAReadOnlyFolder());
     }
+    EXPECT_EQ(shelltest::readAll(Cale_Margini_DVV()), before);
     // A folder in the file's place cannot be replaced either.
     QFile::remove(Cale_Margini_DVV());
     ASSERT_TRUE(QDir().mkpath(Cale_Margini_DVV() + "/inside"));
@@ -203,6 +216,51 @@ TEST_F(Margins, AFailedWriteLeavesTheOldFileWhole)
     // Nothing is left behind beside it.
     const QStringList left = QDir(file("System")).entryList({"pagini*"}, QDir::AllEntries | QDir::Hidden);
     EXPECT_EQ(left, QStringList({"pagini.ini"}));
+}
+
+// A full disk (here a file size limit: EFBIG where a disk gives ENOSPC)
+// leaves the margins file byte for byte and says why.
+TEST_F(Margins, AWriteThatRunsOutOfRoomKeepsTheOldFile)
+{
+    const QByteArray before = shelltest::readAll(Cale_Margini_DVV());
+    for (const rlim_t limit : {rlim_t(0), rlim_t(100)}) {
+        testsupport::ChildConditions full;
+        full.fileSizeLimit = limit;
+        const testsupport::ChildResult child = testsupport::runInChild(full, [&](testsupport::ChildReport &report) {
+            try {
+                Scrie_Margini_DVV(1134, 1134, 851, 567, 1134, 1134, 851, 567);
+            } catch (const Eroare &e) {
+                report.add(QString::number(e.numar()));
+                report.add(e.descriere());
+                return 1;
+            }
+            return 0;
+        });
+        ASSERT_TRUE(child.ran()) << child.failure.toStdString();
+        EXPECT_EQ(child.exitCode, 1);
+        EXPECT_EQ(child.items, (QStringList{"75", "Nu am putut scrie fisierul \"" + Cale_Margini_DVV()
+                                                      + "\": fisierul ar depasi marimea permisa."}));
+        EXPECT_EQ(shelltest::readAll(Cale_Margini_DVV()), before);
+        EXPECT_EQ(QDir(file("System")).entryList({"*pagini*"}, QDir::Files | QDir::Hidden),
+                  (QStringList{"default_pagini.ini", "pagini.ini"}));
+    }
+}
+
+TEST_F(Margins, AFileAboveAMegabyteIsRefusedUnread)
+{
+    QByteArray big = Text_Margini_DVV(1, 2, 3, 4, 5, 6, 7, 8).toUtf8();
+    big += QByteArray(2 * 1024 * 1024 - big.size(), ' ');
+    ASSERT_TRUE(shelltest::writeAll(Cale_Margini_DVV(), big));
+    setMarginSet(9);
+    try {
+        Citeste_Margini_DVV();
+        FAIL() << "no error";
+    } catch (const Eroare &e) {
+        EXPECT_EQ(e.numar(), 75);
+        EXPECT_EQ(e.descriere(),
+                  "Fisierul \"" + Cale_Margini_DVV() + "\" este prea mare (2097152 octeti) si nu poate fi citit.");
+    }
+    EXPECT_EQ(marginSet(), std::vector<std::int32_t>(8, 9));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "common/ChildProcess.h"
 
 #include "platform/Database.h"
 #include "shell/Compact_Database.h"
@@ -192,13 +193,38 @@ TEST_F(Settings, ALockedDatabaseFailsWithinTheBusyTimeout)
 
 TEST_F(Settings, AReadOnlyDatabaseStillReads)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not bind the superuser";
     QFile::setPermissions(Cale_Setari(), QFileDevice::ReadOwner);
-    Incarca_Setari();
-    EXPECT_EQ(globals(), "DA|0||2||14");
-    EXPECT_THROW(Scrie_Setare("Fel_Comp", Variant("1")), platform::DbError);
-    EXPECT_EQ(Citeste_Setare("Fel_Comp"), Variant("0"));
+    // File permissions do not bind the superuser: then the owner runs the step.
+    const auto step = [&](testsupport::ChildReport *report) {
+        Incarca_Setari();
+        const QString loaded = globals();
+        bool refused = false;
+        try {
+            Scrie_Setare("Fel_Comp", Variant("1"));
+        } catch (const platform::DbError &) {
+            refused = true;
+        }
+        const QString after = Citeste_Setare("Fel_Comp").text();
+        if (report) {
+            report->add(loaded);
+            report->add(refused ? QStringLiteral("refuzat") : QStringLiteral("scris"));
+            report->add(after);
+        }
+        return QStringList{loaded, refused ? QStringLiteral("refuzat") : QStringLiteral("scris"), after};
+    };
+    QStringList seen;
+    if (testsupport::runningAsRoot()) {
+        const testsupport::ChildResult child =
+            testsupport::runAsUnprivilegedOwner({folder.path()}, [&](testsupport::ChildReport &report) {
+                step(&report);
+                return 0;
+            });
+        ASSERT_TRUE(child.ran()) << child.failure.toStdString();
+        seen = child.items;
+    } else {
+        seen = step(nullptr);
+    }
+    EXPECT_EQ(seen, (QStringList{"DA|0||2||14", "refuzat", "0"}));
 }
 
 TEST_F(Settings, NoConnectionStaysOpen)
