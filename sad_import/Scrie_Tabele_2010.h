@@ -44,6 +44,7 @@ inline constexpr long long Indice = 9;               // more than 11 words in bo
 inline constexpr long long Tip_Nepotrivit = 13;      // a value that is no number
 inline constexpr long long Fisier_Negasit = 53;      // the file vanished after the check
 inline constexpr long long Acces_Fisier = 75;        // the file cannot be read, or is no text
+inline constexpr long long Nu_Este_SAD = 75;         // a text, but no SAD: no first-page box, no article
 inline constexpr long long Sfarsit_Date = 3021;      // the text ends inside box 22
 inline constexpr long long Baza_De_Date = -2147467259; // the database refused a step
 } // namespace Cod_Eroare

@@ -132,11 +132,11 @@ TEST_F(TextFileOnDisk, ReportsMissingAndFolderPaths)
     QString text, error;
     EXPECT_FALSE(tf::readText(file("nu_exista.txt"), text, &error));
     EXPECT_TRUE(error.contains("nu_exista.txt")) << error.toStdString();
-    EXPECT_TRUE(error.contains("does not exist")) << error.toStdString();
+    EXPECT_EQ(error, QStringLiteral("Fisierul \"%1\" nu exista.").arg(QDir::toNativeSeparators(file("nu_exista.txt"))));
 
     error.clear();
     EXPECT_FALSE(tf::readText(dir.path(), text, &error));
-    EXPECT_TRUE(error.contains("is a folder")) << error.toStdString();
+    EXPECT_EQ(error, QStringLiteral("\"%1\" este un director, nu un fisier.").arg(QDir::toNativeSeparators(dir.path())));
 
     error.clear();
     EXPECT_FALSE(tf::readText(QString(), text, &error));
@@ -151,7 +151,8 @@ TEST_F(TextFileOnDisk, ReportsAFileThatCannotBeOpened)
     QFile::setPermissions(file("locked.txt"), QFileDevice::Permissions());
     QString text, error;
     EXPECT_FALSE(tf::readText(file("locked.txt"), text, &error));
-    EXPECT_TRUE(error.contains("Cannot open")) << error.toStdString();
+    EXPECT_EQ(error, QStringLiteral("Fisierul \"%1\" nu poate fi deschis: nu aveti drept de citire pentru el.")
+                         .arg(QDir::toNativeSeparators(file("locked.txt"))));
 }
 
 TEST_F(TextFileOnDisk, WritesUtf8WithoutBomAndTheChosenLineEnds)

@@ -62,7 +62,7 @@ TEST_F(Failures, AFileThatIsNoTextIsRefused)
     EXPECT_TRUE(expectUntouched(binary, Stare::Esuat, 75).contains(QLatin1String("NUL")));
     const QByteArray pdf = QByteArray("%PDF-1.7\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<< /Length 5 >>\nstream\n")
                            + QByteArray("x\0\1\2y", 5) + "\nendstream\n";
-    EXPECT_TRUE(expectUntouched(pdf, Stare::Esuat, 75).contains(QLatin1String("PDF document")));
+    EXPECT_TRUE(expectUntouched(pdf, Stare::Esuat, 75).contains(QLatin1String("chiar documentul PDF")));
 }
 
 TEST_F(Failures, AFileOfFiftyMegabytesIsRefused)
