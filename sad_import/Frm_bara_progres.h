@@ -4,7 +4,7 @@
 // behaviour of its own; the operation sets its text and percentage and unloads it.
 //
 // Use:  auto *bara = Frm_bara_progres::Arata();   // loads, shows modeless, on screen
-//       bara->Pas("Se initializeaza ...", 0);       // text, percent, label repainted
+//       bara->Pas("Se initializeaza ...", 0);       // text, percent, shown at the screen's pace
 //       Frm_bara_progres::Inchide();                // unload; harmless when not loaded
 #include "platform/Forms.h"
 #include "sad_import/Progres.h"

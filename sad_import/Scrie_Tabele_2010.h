@@ -79,7 +79,9 @@ std::variant<QByteArray, Eroare_Import> Citeste_Fisier_SAD(const QString &cale);
 // name without folder (stored in Fisier_SAD). Steps go to `progres` when it is
 // given: one per data line read ("Se citesc datele .......... k", up to 50 %)
 // and one per article written ("Retin valorile pt articolul.......... i", up
-// to 100 %). Never throws; on anything but Scris the database is as it was.
+// to 100 %). A text in which none of the first-page boxes that pozitii_text
+// marks is found, or no article, is no SAD and fails (Nu_Este_SAD) once it has
+// been read. Never throws; on anything but Scris the database is as it was.
 Rezultat_Import Importa_SAD(platform::Connection &db, const QByteArray &continut,
                             const QString &numeFisier, const Setari_Import &setari,
                             Progres *progres = nullptr);
