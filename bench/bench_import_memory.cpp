@@ -88,6 +88,7 @@ sad_import::Rezultat_Import import(platform::Connection &db, const QString &path
 
 int measure(const QString &name)
 {
+    platform::UserLocale::setForTests(QLatin1Char('.'));
     QTemporaryDir dir;
     const QString dbPath = dir.path() + QStringLiteral("/date.mdb");
     if (!bench::copyDeliveredDatabase(dbPath))
@@ -124,7 +125,6 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    platform::UserLocale::setForTests(QLatin1Char('.'));
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--case=", 7) == 0)
             return measure(QString::fromLocal8Bit(argv[i] + 7));
