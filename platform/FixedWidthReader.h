@@ -120,6 +120,7 @@ public:
     // a number column); Null outside the rows and columns.
     Variant value(int row, int column) const;
     std::vector<Variant> row(int row) const;
+
     Error errorKind() const { return error_; }
     const QString &errorText() const { return errorText_; }
 
