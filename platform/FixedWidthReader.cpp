@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 
 #if defined(__SSE2__)
@@ -118,7 +119,7 @@ bool TextSchema::parse(const QString &schemaText, QString *errorText)
 
     auto failAt = [&](int line, const QString &what) {
         if (errorText)
-            *errorText = QStringLiteral("schema.ini, line %1: %2").arg(line).arg(what);
+            *errorText = QStringLiteral("Descrierea textului (schema.ini), linia %1: %2").arg(line).arg(what);
         return false;
     };
 
@@ -130,7 +131,7 @@ bool TextSchema::parse(const QString &schemaText, QString *errorText)
         int start = 0;
         for (auto &[n, column] : s.columns) {
             if (n != expected)
-                return failAt(s.line, QStringLiteral("[%1] has no Col%2.").arg(s.table.fileName).arg(expected));
+                return failAt(s.line, QStringLiteral("sectiunea [%1] nu are Col%2.").arg(s.table.fileName).arg(expected));
             ++expected;
             column.start = start;
             start += column.width;
@@ -138,10 +139,10 @@ bool TextSchema::parse(const QString &schemaText, QString *errorText)
         }
         if (isFixedLength(s.table)) {
             if (s.table.columns.empty())
-                return failAt(s.line, QStringLiteral("[%1] describes no column.").arg(s.table.fileName));
+                return failAt(s.line, QStringLiteral("sectiunea [%1] nu descrie nicio coloana.").arg(s.table.fileName));
             for (const auto &[n, column] : s.columns)
                 if (column.width <= 0)
-                    return failAt(s.columnLines[n], QStringLiteral("Col%1 has no width.").arg(n));
+                    return failAt(s.columnLines[n], QStringLiteral("Col%1 nu are latime.").arg(n));
         }
         tables.push_back(std::move(s.table));
         section.reset();
@@ -156,16 +157,16 @@ bool TextSchema::parse(const QString &schemaText, QString *errorText)
             continue;
         if (line.startsWith(u'[')) {
             if (!line.endsWith(u']'))
-                return failAt(lineNo, QStringLiteral("the section name has no closing \"]\"."));
+                return failAt(lineNo, QStringLiteral("numele sectiunii nu se inchide cu \"]\"."));
             if (!finish())
                 return false;
             // Not trimmed: on our file systems a name may begin with a blank.
             const QString name = line.mid(1, line.size() - 2);
             if (name.trimmed().isEmpty())
-                return failAt(lineNo, QStringLiteral("the section has no file name."));
+                return failAt(lineNo, QStringLiteral("sectiunea nu are numele unui fisier."));
             for (const TextTableSchema &t : tables)
                 if (t.fileName.compare(name, Qt::CaseInsensitive) == 0)
-                    return failAt(lineNo, QStringLiteral("[%1] is described twice.").arg(name));
+                    return failAt(lineNo, QStringLiteral("sectiunea [%1] este descrisa de doua ori.").arg(name));
             section.emplace();
             section->table.fileName = name;
             section->line = lineNo;
@@ -173,9 +174,9 @@ bool TextSchema::parse(const QString &schemaText, QString *errorText)
         }
         const qsizetype eq = line.indexOf(u'=');
         if (eq <= 0)
-            return failAt(lineNo, QStringLiteral("\"%1\" is not an entry (name=value).").arg(line));
+            return failAt(lineNo, QStringLiteral("\"%1\" nu este o intrare (nume=valoare).").arg(line));
         if (!section)
-            return failAt(lineNo, QStringLiteral("an entry stands before the first [file name]."));
+            return failAt(lineNo, QStringLiteral("o intrare sta inaintea primei sectiuni [nume fisier]."));
         const QString key = line.left(eq).trimmed();
         const QString value = line.mid(eq + 1).trimmed();
         TextTableSchema &t = section->table;
@@ -188,50 +189,50 @@ bool TextSchema::parse(const QString &schemaText, QString *errorText)
             else if (value.compare(u"False", Qt::CaseInsensitive) == 0)
                 t.colNameHeader = false;
             else
-                return failAt(lineNo, QStringLiteral("ColNameHeader must be True or False, not \"%1\".").arg(value));
+                return failAt(lineNo, QStringLiteral("ColNameHeader trebuie sa fie True sau False, nu \"%1\".").arg(value));
         } else if (key.compare(u"MaxScanRows", Qt::CaseInsensitive) == 0) {
             bool ok = false;
             const int rows = value.toInt(&ok);
             if (!ok || rows < 0)
-                return failAt(lineNo, QStringLiteral("MaxScanRows must be a whole number, not \"%1\".").arg(value));
+                return failAt(lineNo, QStringLiteral("MaxScanRows trebuie sa fie un numar intreg, nu \"%1\".").arg(value));
             t.maxScanRows = rows;
         } else if (key.compare(u"CharacterSet", Qt::CaseInsensitive) == 0) {
             if (!charsetFromName(value))
-                return failAt(lineNo, QStringLiteral("the character set \"%1\" is not supported "
-                                                     "(ANSI, 1250, 65001 or Unicode).").arg(value));
+                return failAt(lineNo, QStringLiteral("setul de caractere \"%1\" nu este cunoscut "
+                                                     "(ANSI, 1250, 65001 sau Unicode).").arg(value));
             t.characterSet = value;
         } else if (key.compare(u"DecimalSymbol", Qt::CaseInsensitive) == 0) {
             if (value.size() != 1)
-                return failAt(lineNo, QStringLiteral("DecimalSymbol must be one character, not \"%1\".").arg(value));
+                return failAt(lineNo, QStringLiteral("DecimalSymbol trebuie sa fie un singur caracter, nu \"%1\".").arg(value));
             t.decimalSymbol = value.front();
         } else if (key.size() > 3 && key.startsWith(u"Col", Qt::CaseInsensitive)) {
             bool ok = false;
             const int n = key.mid(3).toInt(&ok);
             if (!ok || n <= 0 || n > 255)
-                return failAt(lineNo, QStringLiteral("\"%1\" is not a column entry (Col1, Col2, ...).").arg(key));
+                return failAt(lineNo, QStringLiteral("\"%1\" nu este o coloana (Col1, Col2, ...).").arg(key));
             if (section->columns.count(n))
-                return failAt(lineNo, QStringLiteral("Col%1 is described twice.").arg(n));
+                return failAt(lineNo, QStringLiteral("Col%1 este descrisa de doua ori.").arg(n));
             QStringList words;
             if (!splitWords(value, words) || words.size() < 2)
-                return failAt(lineNo, QStringLiteral("Col%1 needs a name and a type.").arg(n));
+                return failAt(lineNo, QStringLiteral("Col%1 trebuie sa aiba un nume si un tip.").arg(n));
             TextColumn column;
             column.name = words[0];
             if (column.name.isEmpty())
-                return failAt(lineNo, QStringLiteral("Col%1 has an empty name.").arg(n));
+                return failAt(lineNo, QStringLiteral("Col%1 are numele gol.").arg(n));
             for (const auto &[other, c] : section->columns)
                 if (c.name.compare(column.name, Qt::CaseInsensitive) == 0)
-                    return failAt(lineNo, QStringLiteral("the column name \"%1\" is used twice.").arg(column.name));
+                    return failAt(lineNo, QStringLiteral("numele de coloana \"%1\" apare de doua ori.").arg(column.name));
             const auto type = typeFromName(words[1]);
             if (!type)
-                return failAt(lineNo, QStringLiteral("Col%1 has the unknown or unsupported type \"%2\".").arg(n).arg(words[1]));
+                return failAt(lineNo, QStringLiteral("Col%1 are tipul necunoscut \"%2\".").arg(n).arg(words[1]));
             column.type = *type;
             column.typeName = words[1];
             if (words.size() >= 3) {
                 if (words[2].compare(u"Width", Qt::CaseInsensitive) != 0 || words.size() != 4)
-                    return failAt(lineNo, QStringLiteral("Col%1: expected \"Width\" and a number after the type.").arg(n));
+                    return failAt(lineNo, QStringLiteral("Col%1: dupa tip trebuie sa urmeze \"Width\" si un numar.").arg(n));
                 const int width = words[3].toInt(&ok);
                 if (!ok || width <= 0 || width > MaxColumnWidth)
-                    return failAt(lineNo, QStringLiteral("Col%1: the width must be from 1 to %2, not \"%3\".")
+                    return failAt(lineNo, QStringLiteral("Col%1: latimea trebuie sa fie intre 1 si %2, nu \"%3\".")
                                               .arg(n).arg(MaxColumnWidth).arg(words[3]));
                 column.width = width;
             }
@@ -259,7 +260,9 @@ bool FixedWidthReader::fail(Error error, const QString &text)
     error_ = error;
     errorText_ = text;
     columns_.clear();
-    rows_.clear();
+    text_.clear();
+    lineStarts_.clear();
+    surrogates_ = false;
     return false;
 }
 
@@ -278,14 +281,6 @@ int FixedWidthReader::columnIndex(const QString &name) const
     return -1;
 }
 
-const Variant &FixedWidthReader::value(int row, int column) const
-{
-    static const Variant none = Variant::null();
-    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
-        return none;
-    return rows_[std::size_t(row)][std::size_t(column)];
-}
-
 bool FixedWidthReader::read(const QString &schemaText, const QString &filePath, bool headerDefault)
 {
     TextSchema schema;
@@ -294,24 +289,24 @@ bool FixedWidthReader::read(const QString &schemaText, const QString &filePath, 
         return fail(Error::BadSchema, why);
     const QFileInfo info(filePath);
     if (!info.exists())
-        return fail(Error::FileNotFound, QStringLiteral("The file \"%1\" does not exist.").arg(shown(filePath)));
+        return fail(Error::FileNotFound, QStringLiteral("Fisierul \"%1\" nu exista.").arg(shown(filePath)));
     if (info.isDir())
-        return fail(Error::FileUnreadable, QStringLiteral("\"%1\" is a folder, not a file.").arg(shown(filePath)));
+        return fail(Error::FileUnreadable, QStringLiteral("\"%1\" este un director, nu un fisier.").arg(shown(filePath)));
     // The description is looked at before the file is read, so that a missing
     // section does not cost reading a large file.
     if (!schema.table(info.fileName()))
         return readBytes(schema, info.fileName(), QByteArray(), headerDefault);
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
-        return fail(Error::FileUnreadable, QStringLiteral("Cannot open \"%1\" for reading: %2")
-                                               .arg(shown(filePath), file.errorString()));
+        return fail(Error::FileUnreadable, QStringLiteral("Fisierul \"%1\" nu poate fi deschis: %2.")
+                                               .arg(shown(filePath), TextFile::readFailureReason(filePath, file)));
     if (file.size() > TextFile::MaxFileBytes)
-        return fail(Error::FileUnreadable, QStringLiteral("The file \"%1\" is too large (%2 bytes).")
+        return fail(Error::FileUnreadable, QStringLiteral("Fisierul \"%1\" este prea mare (%2 octeti).")
                                                .arg(shown(filePath)).arg(file.size()));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return fail(Error::FileUnreadable, QStringLiteral("Cannot read \"%1\": %2")
-                                               .arg(shown(filePath), file.errorString()));
+        return fail(Error::FileUnreadable, QStringLiteral("Fisierul \"%1\" nu poate fi citit: %2.")
+                                               .arg(shown(filePath), TextFile::readFailureReason(filePath, file)));
     return readBytes(schema, info.fileName(), bytes, headerDefault);
 }
 
@@ -326,104 +321,6 @@ bool FixedWidthReader::readBytes(const QString &schemaText, const QString &fileN
 }
 
 namespace {
-
-// Cells that come again and again (the printed labels of every sheet of a SAD,
-// the same box texts article after article) share one string instead of each
-// holding a copy of its own; the values are the same either way. When the
-// cells turn out to be nearly all different, the table is dropped and every
-// cell gets its own copy, so that a file of unique lines pays little for it.
-class SharedTexts {
-public:
-    // The cell as a text value. Made here rather than handed out as a string,
-    // so that a shared text is referenced once more and not copied twice.
-    Variant value(QStringView cell)
-    {
-        if (!enabled_)
-            return Variant(cell.toString());
-        const std::size_t hash = hashOf(cell);
-        std::size_t i = hash & mask_;
-        for (; slots_[i].size >= 0; i = (i + 1) & mask_) {
-            const Slot &s = slots_[i];
-            if (s.hash == hash && s.size == cell.size()
-                && std::memcmp(s.text.constData(), cell.data(), std::size_t(cell.size()) * sizeof(QChar)) == 0) {
-                ++hits_;
-                return Variant(s.text);
-            }
-        }
-        // The labels that repeat are among the first cells seen; beyond this
-        // many different texts the table would only grow with the file.
-        if (used_ == MaxShared)
-            return Variant(cell.toString());
-        slots_[i] = Slot{hash, cell.size(), cell.toString()};
-        Variant made(slots_[i].text);
-        if (++used_ * 2 > slots_.size())
-            grow();
-        if (used_ % 1024 == 0 && hits_ < used_ / 4) {
-            enabled_ = false;
-            slots_ = std::vector<Slot>();
-        }
-        return made;
-    }
-
-private:
-    struct Slot {
-        std::size_t hash = 0;
-        qsizetype size = -1;   // -1: free
-        QString text;
-    };
-
-    // Eight bytes a step, mixed by multiplying; good enough for a table that
-    // lives as long as one read.
-    static std::size_t hashOf(QStringView cell)
-    {
-        const auto *p = reinterpret_cast<const unsigned char *>(cell.data());
-        const std::size_t bytes = std::size_t(cell.size()) * sizeof(QChar);
-        quint64 h = 0x9E3779B97F4A7C15ULL ^ bytes;
-        const auto mix = [&h](quint64 w) {
-            h = (h ^ w) * 0xFF51AFD7ED558CCDULL;
-            h ^= h >> 32;
-        };
-        const auto load = [](const unsigned char *at) {
-            quint64 w;
-            std::memcpy(&w, at, sizeof w);
-            return w;
-        };
-        if (bytes >= 8) {
-            std::size_t k = 0;
-            for (; k + 8 <= bytes; k += 8)
-                mix(load(p + k));
-            if (k < bytes)
-                mix(load(p + bytes - 8));   // the last eight, overlapping the ones before
-        } else {
-            quint64 w = 0;
-            for (const QChar c : cell)
-                w = (w << 16) | c.unicode();
-            mix(w);
-        }
-        return std::size_t(h);
-    }
-
-    void grow()
-    {
-        std::vector<Slot> old(slots_.size() * 2);
-        old.swap(slots_);
-        mask_ = slots_.size() - 1;
-        for (Slot &s : old) {
-            if (s.size < 0)
-                continue;
-            std::size_t i = s.hash & mask_;
-            while (slots_[i].size >= 0)
-                i = (i + 1) & mask_;
-            slots_[i] = std::move(s);
-        }
-    }
-
-    static constexpr std::size_t MaxShared = 32768;
-    std::vector<Slot> slots_ = std::vector<Slot>(256);
-    std::size_t mask_ = 255;
-    std::size_t used_ = 0, hits_ = 0;
-    bool enabled_ = true;
-};
 
 // Where the characters from b to e end once the blanks after them are
 // dropped. The left half of a SAD line is padded with blanks to its full
@@ -449,18 +346,12 @@ qsizetype endWithoutBlanks(const char16_t *t, qsizetype b, qsizetype e)
     return e;
 }
 
-Variant columnValue(const TextColumn &column, QStringView text, QChar decimalSymbol, SharedTexts &texts)
+Variant columnValue(const TextColumn &column, QStringView trimmed, QChar decimalSymbol)
 {
-    const char16_t *t = text.utf16();
-    qsizetype b = 0;
-    while (b < text.size() && isBlank(t[b]))
-        ++b;
-    const qsizetype e = endWithoutBlanks(t, b, text.size());
-    if (b == e)
+    if (trimmed.isEmpty())
         return Variant::null();   // a blank column holds no data
-    const QStringView trimmed = text.sliced(b, e - b);
     if (column.type == TextColumnType::Text)
-        return texts.value(trimmed);
+        return Variant(trimmed.toString());
 
     if (column.type == TextColumnType::Bit) {
         if (trimmed.compare(u"True", Qt::CaseInsensitive) == 0 || trimmed.compare(u"Yes", Qt::CaseInsensitive) == 0)
@@ -528,6 +419,37 @@ LineSpan lineFrom(const char16_t *p, qsizetype pos, qsizetype n)
     return {n, surrogates};
 }
 
+// How many lines the text has: each line end ends one, and characters after
+// the last line end make one more.
+qsizetype lineCount(const char16_t *p, qsizetype n)
+{
+    qsizetype lines = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] == u'\n')
+            ++lines;
+        else if (p[i] == u'\r' && !(i + 1 < n && p[i + 1] == u'\n'))
+            ++lines;
+    }
+    return lines + (n > 0 && p[n - 1] != u'\n' && p[n - 1] != u'\r' ? 1 : 0);
+}
+
+// Where `count` characters from pos end, a pair of surrogates being one.
+qsizetype advance(const char16_t *p, qsizetype pos, qsizetype end, int count)
+{
+    for (int k = 0; k < count && pos < end; ++k)
+        pos += (QChar::isHighSurrogate(p[pos]) && pos + 1 < end && QChar::isLowSurrogate(p[pos + 1])) ? 2 : 1;
+    return pos;
+}
+
+qsizetype characterCount(const char16_t *p, qsizetype start, qsizetype end)
+{
+    qsizetype characters = 0;
+    for (qsizetype i = start; i < end; ++i)
+        if (!QChar::isLowSurrogate(p[i]) || i == start || !QChar::isHighSurrogate(p[i - 1]))
+            ++characters;
+    return characters;
+}
+
 } // namespace
 
 bool FixedWidthReader::readBytes(const TextSchema &schema, const QString &fileName,
@@ -536,13 +458,17 @@ bool FixedWidthReader::readBytes(const TextSchema &schema, const QString &fileNa
     error_ = Error::None;
     errorText_.clear();
     columns_.clear();
-    rows_.clear();
+    text_.clear();
+    lineStarts_.clear();
+    surrogates_ = false;
 
     const TextTableSchema *table = schema.table(fileName);
     if (!table)
-        return fail(Error::NotDescribed, QStringLiteral("schema.ini has no section [%1].").arg(fileName));
+        return fail(Error::NotDescribed, QStringLiteral("Descrierea textului (schema.ini) nu are sectiunea [%1].").arg(fileName));
     if (!isFixedLength(*table))
-        return fail(Error::NotDescribed, QStringLiteral("[%1] is not described as Format=FixedLength.").arg(fileName));
+        return fail(Error::NotDescribed, QStringLiteral("Sectiunea [%1] nu descrie un text cu coloane de latime "
+                                                        "fixa (Format=FixedLength).")
+                                             .arg(fileName));
 
     QString text;
     switch (charsetFromName(table->characterSet).value_or(Charset::Auto)) {
@@ -554,7 +480,7 @@ bool FixedWidthReader::readBytes(const TextSchema &schema, const QString &fileNa
         const qsizetype bom = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
         const QByteArray body = QByteArray::fromRawData(bytes.constData() + bom, bytes.size() - bom);
         if (!TextFile::isValidUtf8(body))
-            return fail(Error::BadText, QStringLiteral("\"%1\" is not valid UTF-8.").arg(fileName));
+            return fail(Error::BadText, QStringLiteral("Textul fisierului \"%1\" nu este scris in UTF-8.").arg(fileName));
         text = QString::fromUtf8(body);
         break;
     }
@@ -565,7 +491,7 @@ bool FixedWidthReader::readBytes(const TextSchema &schema, const QString &fileNa
         const qsizetype bom = bytes.startsWith("\xFF\xFE") ? 2 : 0;
         const qsizetype size = bytes.size() - bom;
         if (size % 2 != 0)
-            return fail(Error::BadText, QStringLiteral("\"%1\" is not UTF-16 text (odd length).").arg(fileName));
+            return fail(Error::BadText, QStringLiteral("Textul fisierului \"%1\" nu este scris in UTF-16 (are un numar impar de octeti).").arg(fileName));
         text = QString(size / 2, Qt::Uninitialized);
         if (size > 0)
             std::memcpy(text.data(), bytes.constData() + bom, std::size_t(size));
@@ -577,64 +503,89 @@ bool FixedWidthReader::readBytes(const TextSchema &schema, const QString &fileNa
     }
     }
 
-    const QChar decimal = table->decimalSymbol.value_or(UserLocale::decimalSeparator());
     const bool header = table->colNameHeader.value_or(headerDefault);
-    const std::vector<TextColumn> &columns = table->columns;
     const int totalWidth = table->totalWidth();
-
-    const QChar *data = text.constData();
-    const auto *chars = reinterpret_cast<const char16_t *>(data);
+    const auto *chars = reinterpret_cast<const char16_t *>(text.constData());
     const qsizetype n = text.size();
-    SharedTexts shared;
+    if (n > qsizetype(std::numeric_limits<quint32>::max()))
+        return fail(Error::FileUnreadable, QStringLiteral("Fisierul \"%1\" este prea mare (%2 caractere).")
+                                               .arg(fileName).arg(n));
+
+    // The lines are counted first, so that the index is made once at its size.
+    std::vector<quint32> starts;
+    starts.reserve(std::size_t(lineCount(chars, n)));
+    bool surrogates = false;
     qsizetype lineStart = 0;
     int lineNo = 0;
-    std::vector<std::vector<Variant>> rows;
-    rows.reserve(std::size_t(n / (totalWidth + 2) + 1));
-
     while (lineStart < n) {
-        const auto [lineEnd, surrogates] = lineFrom(chars, lineStart, n);
-        qsizetype next = lineEnd;
-        if (next < n) {
-            if (data[next] == u'\r' && next + 1 < n && data[next + 1] == u'\n')
-                next += 2;
-            else
-                next += 1;
-        }
+        const auto [lineEnd, lineSurrogates] = lineFrom(chars, lineStart, n);
+        surrogates = surrogates || lineSurrogates;
         ++lineNo;
         if (!(header && lineNo == 1)) {
-            std::vector<Variant> &row = rows.emplace_back();
-            row.reserve(columns.size());
-            qsizetype pos = lineStart;
-            for (const TextColumn &column : columns) {
-                qsizetype end;
-                if (!surrogates) {
-                    end = std::min(lineEnd, pos + column.width);
-                } else {
-                    // A pair of surrogates is one character.
-                    end = pos;
-                    for (int k = 0; k < column.width && end < lineEnd; ++k)
-                        end += (data[end].isHighSurrogate() && end + 1 < lineEnd
-                                && data[end + 1].isLowSurrogate()) ? 2 : 1;
-                }
-                row.push_back(columnValue(column, QStringView(data + pos, end - pos), decimal, shared));
-                pos = end;
+            if (rejectLongLines_ && lineEnd - lineStart > totalWidth) {
+                const qsizetype characters = lineSurrogates ? characterCount(chars, lineStart, lineEnd)
+                                                            : lineEnd - lineStart;
+                if (characters > totalWidth)
+                    return fail(Error::LineTooLong,
+                                QStringLiteral("Linia %1 a fisierului \"%2\" are %3 caractere; descrierea permite %4.")
+                                    .arg(lineNo).arg(fileName).arg(characters).arg(totalWidth));
             }
-            if (pos < lineEnd && rejectLongLines_) {
-                qsizetype characters = 0;
-                for (qsizetype i = lineStart; i < lineEnd; ++i)
-                    if (!data[i].isLowSurrogate() || i == lineStart || !data[i - 1].isHighSurrogate())
-                        ++characters;
-                return fail(Error::LineTooLong,
-                            QStringLiteral("Line %1 of \"%2\" has %3 characters; the description allows %4.")
-                                .arg(lineNo).arg(fileName).arg(characters).arg(totalWidth));
-            }
+            starts.push_back(quint32(lineStart));
         }
-        lineStart = next;
+        lineStart = lineEnd;
+        if (lineStart < n)
+            lineStart += (chars[lineStart] == u'\r' && lineStart + 1 < n && chars[lineStart + 1] == u'\n') ? 2 : 1;
     }
 
-    columns_ = columns;
-    rows_ = std::move(rows);
+    columns_ = table->columns;
+    decimal_ = table->decimalSymbol.value_or(UserLocale::decimalSeparator());
+    text_ = std::move(text);
+    lineStarts_ = std::move(starts);
+    surrogates_ = surrogates;
     return true;
+}
+
+QStringView FixedWidthReader::cell(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return {};
+    const auto *chars = reinterpret_cast<const char16_t *>(text_.constData());
+    const qsizetype start = lineStarts_[std::size_t(row)];
+    qsizetype end = row + 1 < rowCount() ? qsizetype(lineStarts_[std::size_t(row) + 1]) : text_.size();
+    // The next line starts after this one's line end: CR LF, LF or CR.
+    if (end > start && chars[end - 1] == u'\n')
+        --end;
+    if (end > start && chars[end - 1] == u'\r')
+        --end;
+    const TextColumn &c = columns_[std::size_t(column)];
+    qsizetype b, e;
+    if (!surrogates_) {
+        b = std::min(end, start + c.start);
+        e = std::min(end, b + c.width);
+    } else {
+        b = advance(chars, start, end, c.start);
+        e = advance(chars, b, end, c.width);
+    }
+    while (b < e && isBlank(text_[b]))
+        ++b;
+    e = endWithoutBlanks(chars, b, e);
+    return QStringView(chars + b, e - b);
+}
+
+Variant FixedWidthReader::value(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return Variant::null();
+    return columnValue(columns_[std::size_t(column)], cell(row, column), decimal_);
+}
+
+std::vector<Variant> FixedWidthReader::row(int row) const
+{
+    std::vector<Variant> values;
+    values.reserve(columns_.size());
+    for (int c = 0; c < columnCount(); ++c)
+        values.push_back(value(row, c));
+    return values;
 }
 
 } // namespace platform

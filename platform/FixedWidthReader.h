@@ -42,6 +42,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 #include <vector>
@@ -106,14 +107,19 @@ public:
     bool readBytes(const TextSchema &schema, const QString &fileName, const QByteArray &bytes,
                    bool headerDefault = true);
 
-    int rowCount() const { return int(rows_.size()); }
+    int rowCount() const { return int(lineStarts_.size()); }
     int columnCount() const { return int(columns_.size()); }
     const std::vector<TextColumn> &columns() const { return columns_; }
     QString columnName(int column) const;
     int columnIndex(const QString &name) const;   // without regard to case; -1 when none
-    const std::vector<Variant> &row(int row) const { return rows_.at(std::size_t(row)); }
-    const Variant &value(int row, int column) const;
-    const std::vector<std::vector<Variant>> &rows() const { return rows_; }
+    // The characters of a column, trimmed, as they stand in the text read
+    // (valid until the next read); empty when the column is blank or the line
+    // does not reach it, or the row or column does not exist.
+    QStringView cell(int row, int column) const;
+    // The value as the driver gives it (Null for a blank column, a number for
+    // a number column); Null outside the rows and columns.
+    Variant value(int row, int column) const;
+    std::vector<Variant> row(int row) const;
 
     Error errorKind() const { return error_; }
     const QString &errorText() const { return errorText_; }
@@ -123,7 +129,13 @@ private:
 
     bool rejectLongLines_ = false;
     std::vector<TextColumn> columns_;
-    std::vector<std::vector<Variant>> rows_;
+    // What was read is kept as the decoded text and where each row's line
+    // starts in it; a column is cut when it is asked for. A file of short
+    // lines costs four bytes a line this way instead of a value per cell.
+    QString text_;
+    std::vector<quint32> lineStarts_;
+    bool surrogates_ = false;   // whether the text holds any; without, a QChar is a character
+    QChar decimal_;
     Error error_ = Error::None;
     QString errorText_;
 };

@@ -268,32 +268,49 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
+QString readFailureReason(const QString &path, const QFileDevice &file)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("fisierul nu mai exista");
+    if (!info.isReadable())
+        return QStringLiteral("nu aveti drept de citire pentru el");
+    switch (file.error()) {
+    case QFileDevice::ReadError:
+        return QStringLiteral("discul nu a permis citirea lui");
+    case QFileDevice::ResourceError:
+        return QStringLiteral("calculatorul nu are destula memorie sau are prea multe fisiere deschise");
+    default:
+        return QStringLiteral("sistemul nu a permis deschiderea lui");
+    }
+}
+
 bool readText(const QString &path, QString &text, QString *errorText, Encoding *encoding)
 {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists()) {
-        setError(errorText, QStringLiteral("The file \"%1\" does not exist.").arg(shown(path)));
+        setError(errorText, QStringLiteral("Fisierul \"%1\" nu exista.").arg(shown(path)));
         return false;
     }
     if (info.isDir()) {
-        setError(errorText, QStringLiteral("\"%1\" is a folder, not a file.").arg(shown(path)));
+        setError(errorText, QStringLiteral("\"%1\" este un director, nu un fisier.").arg(shown(path)));
         return false;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        setError(errorText, QStringLiteral("Cannot open \"%1\" for reading: %2")
-                                .arg(shown(path), file.errorString()));
+        setError(errorText, QStringLiteral("Fisierul \"%1\" nu poate fi deschis: %2.")
+                                .arg(shown(path), readFailureReason(path, file)));
         return false;
     }
     if (file.size() > MaxFileBytes) {
-        setError(errorText, QStringLiteral("The file \"%1\" is too large (%2 bytes).")
+        setError(errorText, QStringLiteral("Fisierul \"%1\" este prea mare (%2 octeti).")
                                 .arg(shown(path)).arg(file.size()));
         return false;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        setError(errorText, QStringLiteral("Cannot read \"%1\": %2")
-                                .arg(shown(path), file.errorString()));
+        setError(errorText, QStringLiteral("Fisierul \"%1\" nu poate fi citit: %2.")
+                                .arg(shown(path), readFailureReason(path, file)));
         return false;
     }
     text = decode(bytes, encoding);

@@ -13,8 +13,11 @@
 // so a failed write leaves the old file as it was, byte for byte.
 //
 // Errors: the functions return false and put into *errorText a sentence that
-// names the file and the reason ("Cannot open \"x\" for reading: ...").
+// names the file and the reason, in the words the user reads in a message
+// (reading: "Fisierul \"x\" nu poate fi deschis: nu aveti drept de citire
+// pentru el.").
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +41,11 @@ QString decode(const QByteArray &bytes, Encoding *encoding = nullptr);
 
 // CR LF, LF and CR each end a line.
 QStringList splitLines(const QString &text);
+
+// Why the file at path could not be opened or read through `file`, as the
+// end of a sentence ("nu aveti drept de citire pentru el"); for messages of
+// the callers that read files of their own.
+QString readFailureReason(const QString &path, const QFileDevice &file);
 
 bool readText(const QString &path, QString &text, QString *errorText = nullptr,
               Encoding *encoding = nullptr);

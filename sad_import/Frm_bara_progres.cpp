@@ -100,18 +100,24 @@ void Frm_bara_progres::Pas(const QString &text, double percent)
 {
     if (!g_repaint)
         return;
-    // The bar repaints itself whenever its percentage is set, and a repaint
-    // paints every part of the window still waiting for one. The bar goes
-    // first so the label's new text is painted once, by its own refresh.
-    // Thousands of steps of a long SAD move the bar only a hundred times, so
-    // it is set only when the whole percentage it shows changes.
+    // A text of a million short lines has a step for each, far more than the
+    // screen can show: painting every one kept the user waiting half a
+    // minute. So a step is shown when the bar moves, and otherwise once a
+    // frame of the screen has passed since the last one was shown; the label
+    // always holds the text that is on the screen.
     const int whole = procentIntreg(percent);
-    if (whole != procentAratat_) {
-        bara_->setPercent(percent);
-        procentAratat_ = whole;
-    }
+    const bool bara = whole != procentAratat_;
+    if (!bara && ultimaPictare_.isValid() && ultimaPictare_.elapsed() < Interval_Pictare_Ms)
+        return;
     titlu_->setText(text);
-    titlu_->repaint();
+    if (bara) {
+        procentAratat_ = whole;
+        // The bar's own repaint paints the label's new text with it.
+        bara_->setPercent(percent);
+    } else {
+        titlu_->repaint();
+    }
+    ultimaPictare_.start();
 }
 
 void Frm_bara_progres::setRepaintForBenchmark(bool repaint) { g_repaint = repaint; }

@@ -4,10 +4,12 @@
 // behaviour of its own; the operation sets its text and percentage and unloads it.
 //
 // Use:  auto *bara = Frm_bara_progres::Arata();   // loads, shows modeless, on screen
-//       bara->Pas("Se initializeaza ...", 0);       // text, percent, label repainted
+//       bara->Pas("Se initializeaza ...", 0);       // text, percent, shown at the screen's pace
 //       Frm_bara_progres::Inchide();                // unload; harmless when not loaded
 #include "platform/Forms.h"
 #include "sad_import/Progres.h"
+
+#include <QElapsedTimer>
 
 class QLabel;
 namespace PelorinLib {
@@ -26,10 +28,15 @@ public:
     // Unloads the window; nothing happens when it is not loaded.
     static void Inchide();
 
-    // One step: the bar takes the percentage (and repaints itself when the
-    // whole number it shows changes), the label takes the text and is
-    // repainted before this returns.
+    // One step, shown (the label takes the text, the bar the percentage, and
+    // both are painted before this returns) when the whole number the bar
+    // shows changes, when no step was shown yet since the window was shown,
+    // or when Interval_Pictare_Ms have passed since the last step was shown.
+    // A step that is not shown changes nothing.
     void Pas(const QString &text, double percent) override;
+
+    // About one frame of the screen.
+    static constexpr int Interval_Pictare_Ms = 16;
 
     QLabel *Bara_Titlu() const { return titlu_; }
     PelorinLib::Pelorin *Bara_Progres() const { return bara_; }
@@ -43,4 +50,5 @@ private:
     QLabel *titlu_ = nullptr;
     PelorinLib::Pelorin *bara_ = nullptr;
     int procentAratat_ = 0;   // what the bar shows; it starts at 0
+    QElapsedTimer ultimaPictare_;   // since the label was last painted; invalid before the first step
 };

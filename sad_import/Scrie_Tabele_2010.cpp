@@ -5,6 +5,7 @@
 #include "platform/Forms.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Recordset.h"
+#include "platform/TextFile.h"
 #include "sad_import/Frm_bara_progres.h"
 #include "shell/Compact_Database.h"
 #include "shell/Eroare.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -171,9 +173,10 @@ double numar(const QString &text, const QString &ceEste, int linieFisier)
     const std::optional<double> n = platform::regionalNumber(text);
     if (!n || !std::isfinite(*n))
         esec(Cod_Eroare::Tip_Nepotrivit,
-             QStringLiteral("Type mismatch: %1 (line %2 of the file) is %3, which is not a number.")
-                 .arg(ceEste, QString::number(linieFisier),
-                      text.isEmpty() ? QStringLiteral("empty") : citat(text)));
+             text.isEmpty()
+                 ? QStringLiteral("%1 (linia %2 a fisierului) lipseste.").arg(ceEste, QString::number(linieFisier))
+                 : QStringLiteral("%1 (linia %2 a fisierului) nu este un numar: %3.")
+                       .arg(ceEste, QString::number(linieFisier), citat(text)));
     return *n;
 }
 
@@ -237,9 +240,9 @@ std::vector<Rand_Pozitie> citestePozitii(platform::Connection &db)
         const Variant nr = rs.field(QStringLiteral("NrField"));
         // The column of the text line is chosen by its index: only 0 and 1 exist.
         if (!nr.isNumber() || (nr.number() != 0.0 && nr.number() != 1.0))
-            esec(3265, QStringLiteral("Item cannot be found in the collection: the marker row %1 of "
-                                      "pozitii_text names the column %2 of the text (NrField), not 0 or 1.")
-                           .arg(r.id.text(), nr.isNull() ? QStringLiteral("Null") : nr.text()));
+            esec(3265, QStringLiteral("Randul %1 al tabelei pozitii_text din baza de date a DVV-ului cere "
+                                      "coloana %2 a textului (NrField); textul are doar coloanele 0 si 1.")
+                           .arg(r.id.text(), nr.isNull() ? QStringLiteral("necompletata") : nr.text()));
         r.nrField = int(nr.number());
         r.inceput = marker(rs.field(QStringLiteral("str_inceput")));
         r.sfarsit = marker(rs.field(QStringLiteral("str_sfarsit")));
@@ -254,16 +257,16 @@ std::vector<Rand_Pozitie> citestePozitii(platform::Connection &db)
 // searches without regard to case run on.
 struct Linie_Curenta {
     bool are1 = false, are2 = false;
-    QString c1, c2;    // texts ("" without value)
-    QString pliat;     // folded c1 + c2
+    QStringView c1, c2;   // the columns as the reader cut them (empty without value)
+    QString pliat;        // folded c1 + c2, one buffer for every line
     QStringView f1, f2;
 
-    void incarca(const std::vector<Variant> &row)
+    void incarca(const platform::FixedWidthReader &reader, int rand)
     {
-        are1 = row[0].isText() && !row[0].text().isEmpty();
-        are2 = row[1].isText() && !row[1].text().isEmpty();
-        c1 = are1 ? row[0].text() : QString();
-        c2 = are2 ? row[1].text() : QString();
+        c1 = reader.cell(rand, 0);
+        c2 = reader.cell(rand, 1);
+        are1 = !c1.isEmpty();
+        are2 = !c2.isEmpty();
         pliat.resize(c1.size() + c2.size());
         pliaza(c1, pliat.data());
         pliaza(c2, pliat.data() + c1.size());
@@ -274,7 +277,7 @@ struct Linie_Curenta {
     // `length` characters of it, trimmed.
     QString textDupa(qsizetype position, qsizetype length = -1) const
     {
-        const QString text = c1 + c2;
+        const QString text = c1.toString() + c2.toString();
         return taie(QStringView(text).sliced(position).first(
             length < 0 ? text.size() - position : qMin(length, text.size() - position)));
     }
@@ -287,7 +290,7 @@ void codDupaNr(const QString &coloana, QString &cod)
         cod = taie(pieces.at(2));
 }
 
-Valori_Citite primaTrecere(const std::vector<std::vector<Variant>> &rows, std::vector<Rand_Pozitie> &pozitii,
+Valori_Citite primaTrecere(const platform::FixedWidthReader &reader, std::vector<Rand_Pozitie> &pozitii,
                            const Setari_Import &setari, Progres *progres)
 {
     static const Cautare kN380(QStringLiteral("n380"));
@@ -304,12 +307,12 @@ Valori_Citite primaTrecere(const std::vector<std::vector<Variant>> &rows, std::v
     Valori_Citite v;
     QString descriere;
     bool caseta22Luata = false;
-    const int n = int(rows.size());
+    const int n = reader.rowCount();
     Linie_Curenta L;
 
     for (int i = 0; i < n; ++i) {
         int k = i + 1;
-        L.incarca(rows[std::size_t(i)]);
+        L.incarca(reader, i);
 
         for (Rand_Pozitie &r : pozitii) {
             const bool are = r.nrField == 0 ? L.are1 : L.are2;
@@ -333,9 +336,9 @@ Valori_Citite primaTrecere(const std::vector<std::vector<Variant>> &rows, std::v
                 v.factura = taie(QStringView(L.c2).sliced(p + kN325.size()));
         }
         if (L.are1 && kCaseta14.inside(L.c1))
-            codDupaNr(L.c1, v.reprezentantCF);
+            codDupaNr(L.c1.toString(), v.reprezentantCF);
         if (L.are1 && kCaseta8.inside(L.c1))
-            codDupaNr(L.c1, v.codFiscal);
+            codDupaNr(L.c1.toString(), v.codFiscal);
 
         if (L.are2 && kCaseta22.inside(L.f2)) {
             const int linieTitlu = k + 1;
@@ -343,16 +346,15 @@ Valori_Citite primaTrecere(const std::vector<std::vector<Variant>> &rows, std::v
                 ++i;
                 if (i >= n)
                     esec(Cod_Eroare::Sfarsit_Date,
-                         QStringLiteral("Either BOF or EOF is True: the text ends after the heading of box 22 "
-                                        "(line %1 of the file) before the line with the currency, the invoice "
-                                        "total and the exchange rate.")
+                         QStringLiteral("Textul se termina dupa titlul casetei 22 (linia %1 a fisierului), "
+                                        "inainte de linia cu moneda, totalul facturii si cursul de schimb.")
                              .arg(QString::number(linieTitlu)));
-                const Variant &c2 = rows[std::size_t(i)][1];
-                if (!Este_Gol(c2))
+                // A column is cut trimmed: blank is empty.
+                if (!reader.cell(i, 1).isEmpty())
                     break;
             } while (true);
             k = i + 1;
-            L.incarca(rows[std::size_t(i)]);
+            L.incarca(reader, i);
             if (!caseta22Luata) {
                 QStringList pieces;
                 Imparte_Sir(pieces, taie(L.c2), QStringLiteral(" "));
@@ -361,17 +363,17 @@ Valori_Citite primaTrecere(const std::vector<std::vector<Variant>> &rows, std::v
                         continue;
                     if (int(v.caseta22.size()) == Cuvinte_Caseta_22)
                         esec(Cod_Eroare::Indice,
-                             QStringLiteral("Subscript out of range: box 22 (line %1 of the file) holds more "
-                                            "than %2 words: %3.")
+                             QStringLiteral("Caseta 22 (linia %1 a fisierului) are mai mult de %2 cuvinte: "
+                                            "%3.")
                                  .arg(QString::number(k + 1), QString::number(Cuvinte_Caseta_22),
-                                      citat(L.c2)));
+                                      citat(L.c2.toString())));
                     v.caseta22.push_back(rescrieSeparator(pieces.at(j), setari.Separator_Zecimal_Diferit));
                 }
                 v.linieCaseta22 = k + 1;
                 caseta22Luata = true;
                 if (v.caseta22.size() >= 3)
                     v.rata = platform::roundHalfEven(
-                        numar(v.caseta22[2], QStringLiteral("the exchange rate in box 22"), v.linieCaseta22), 4);
+                        numar(v.caseta22[2], QStringLiteral("Cursul de schimb din caseta 22"), v.linieCaseta22), 4);
             }
         }
 
@@ -427,7 +429,7 @@ public:
         const int c = coloana(nume);
         if (c < 0)
             esec(Cod_Eroare::Baza_De_Date,
-                 QStringLiteral("The table Pag_1 has no column %1.").arg(citat(nume)));
+                 QStringLiteral("Tabela Pag_1 din baza de date a DVV-ului nu are coloana %1.").arg(citat(nume)));
         for (auto &[index, value] : valori_) {
             if (index == c) {
                 value = valoare;
@@ -469,14 +471,14 @@ std::vector<Coloana_Pag1> coloanePag1(platform::Connection &db)
         coloane.push_back(c);
     }
     if (coloane.empty())
-        esec(Cod_Eroare::Baza_De_Date, QStringLiteral("The DVV database has no table Pag_1."));
+        esec(Cod_Eroare::Baza_De_Date, QStringLiteral("Baza de date a DVV-ului nu are tabela Pag_1."));
     return coloane;
 }
 
 Variant textSau(const QString &text) { return text.isEmpty() ? Variant::null() : Variant(text); }
 
 Rand_Pag1 randPag1(platform::Connection &db, const Valori_Citite &v, const std::vector<Rand_Pozitie> &pozitii,
-                   const std::vector<std::vector<Variant>> &rows, const QString &numeFisier,
+                   const platform::FixedWidthReader &reader, const QString &numeFisier,
                    const Setari_Import &setari)
 {
     Rand_Pag1 r(coloanePag1(db));
@@ -490,11 +492,11 @@ Rand_Pag1 randPag1(platform::Connection &db, const Valori_Citite &v, const std::
     r.seteaza(QStringLiteral("moneda"), textSau(valoare22(0)));
     r.seteaza(QStringLiteral("Curs"),
               v.caseta22.size() >= 3
-                  ? Variant(numar(v.caseta22[2], QStringLiteral("the exchange rate in box 22"), v.linieCaseta22))
+                  ? Variant(numar(v.caseta22[2], QStringLiteral("Cursul de schimb din caseta 22"), v.linieCaseta22))
                   : Variant::null());
     r.seteaza(QStringLiteral("Valoare_totala"),
               v.caseta22.size() >= 2
-                  ? Variant(numar(v.caseta22[1], QStringLiteral("the invoice total in box 22"), v.linieCaseta22))
+                  ? Variant(numar(v.caseta22[1], QStringLiteral("Totalul facturii din caseta 22"), v.linieCaseta22))
                   : Variant::null());
     r.seteaza(QStringLiteral("Numar_Data_Factura"), Implicit_Daca_Gol(Variant(v.factura), Variant(" ")));
     r.seteaza(QStringLiteral("Numar_File"), (articole + 2) / 3);
@@ -505,28 +507,28 @@ Rand_Pag1 randPag1(platform::Connection &db, const Valori_Citite &v, const std::
         QString text;
         if (p.liniaInceput > 0 && p.liniaSfarsit > 1) {
             for (int d = p.liniaInceput + 1; d <= p.liniaSfarsit - 2; ++d) {
-                if (d < 1 || d > int(rows.size()))
+                if (d < 1 || d > reader.rowCount())
                     continue;
-                const Variant &c = rows[std::size_t(d - 1)][std::size_t(p.nrField)];
-                if (!c.isText() || c.text().isEmpty())
+                const QStringView c = reader.cell(d - 1, p.nrField);
+                if (c.isEmpty())
                     continue;
                 if (Este_Gol(Variant(text)))
-                    text = taie(c.text());
+                    text = taie(c);
                 else
-                    text += CRLF + taie(c.text());
+                    text += CRLF + taie(c);
             }
         }
         const int col = r.coloana(p.camp);
         if (col < 0)
-            esec(3265, QStringLiteral("Item cannot be found in the collection: the marker row %1 of pozitii_text "
-                                      "names %2, which is no column of Pag_1.")
+            esec(3265, QStringLiteral("Randul %1 al tabelei pozitii_text din baza de date a DVV-ului trimite "
+                                      "textul in %2, care nu este o coloana a tabelei Pag_1.")
                            .arg(p.id.text(), citat(p.camp)));
         if (r.info(col).numerica) {
             const std::optional<double> n = platform::regionalNumber(text);
             if (!n)
                 esec(Cod_Eroare::Tip_Nepotrivit,
-                     QStringLiteral("Type mismatch: the marker row %1 of pozitii_text puts the text %2 into the "
-                                    "number column %3 of Pag_1.")
+                     QStringLiteral("Randul %1 al tabelei pozitii_text trimite textul %2 in coloana de numere "
+                                    "%3 a tabelei Pag_1.")
                          .arg(p.id.text(), citat(text), r.info(col).nume));
             r.seteaza(p.camp, *n);
         } else {
@@ -569,8 +571,8 @@ std::vector<Articol_Scris> articoleScrise(const Valori_Citite &v)
     for (const Articol &a : v.articole) {
         ++i;
         Articol_Scris s;
-        s.pret = numar(a.pret, QStringLiteral("the price of article %1").arg(i), a.linieFisier);
-        s.valoare = numar(a.valoare, QStringLiteral("the statistical value of article %1").arg(i), a.linieFisier);
+        s.pret = numar(a.pret, QStringLiteral("Pretul articolului %1").arg(i), a.linieFisier);
+        s.valoare = numar(a.valoare, QStringLiteral("Valoarea statistica a articolului %1").arg(i), a.linieFisier);
         s.lei = platform::roundHalfEven(v.rata * s.pret, 2);
         s.descriere = a.descriere.isEmpty() ? QStringLiteral(" ") : cutDescriere(a.descriere);
         out.push_back(std::move(s));
@@ -598,6 +600,33 @@ QString quoted(const QString &name)
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
+// A text that holds none of the boxes of a SAD's first page, or no article,
+// is something else saved as text (a letter, a list, the wrong file): reading
+// it would replace the DVV with an empty one.
+void refuzaCeNuEsteSAD(const std::vector<Rand_Pozitie> &pozitii, const Valori_Citite &v, const QString &numeFisier)
+{
+    const bool casete = std::any_of(pozitii.begin(), pozitii.end(), [](const Rand_Pozitie &p) {
+        return p.liniaInceput > 0 || p.liniaSfarsit > 0;
+    });
+    if (!pozitii.empty() && !casete)
+        esec(Cod_Eroare::Nu_Este_SAD,
+             QStringLiteral("Fisierul %1 nu este o declaratie SAD salvata ca text: in el nu se gaseste niciuna din "
+                            "casetele primei pagini a declaratiei.")
+                 .arg(numeFisier));
+    if (v.articole.empty())
+        esec(Cod_Eroare::Nu_Este_SAD,
+             QStringLiteral("Fisierul %1 nu este o declaratie SAD salvata ca text: in el nu se gaseste niciun "
+                            "articol (nicio linie cu \"Valoare statistica\" si \"Pret articol\").")
+                 .arg(numeFisier));
+}
+
+QString preaMare(const QString &fisier, qint64 octeti)
+{
+    return QStringLiteral("Fisierul %1 are %2 octeti, mai mult decit cei %3 MB pe care ii poate avea un SAD "
+                          "salvat ca text.")
+        .arg(fisier, QString::number(octeti), QString::number(Marime_Maxima_SAD / (1024 * 1024)));
+}
+
 bool textBinar(const QByteArray &bytes)
 {
     return bytes.contains('\0');
@@ -607,38 +636,34 @@ Rezultat_Import importa(platform::Connection &db, const QByteArray &continut, co
                         const Setari_Import &setari, Progres *progres)
 {
     if (continut.size() > Marime_Maxima_SAD)
-        esec(Cod_Eroare::Memorie, QStringLiteral("Out of memory: %1 holds %2 bytes, more than the %3 MB a SAD "
-                                                 "saved as text can have.")
-                                      .arg(numeFisier, QString::number(continut.size()),
-                                           QString::number(Marime_Maxima_SAD / (1024 * 1024))));
+        esec(Cod_Eroare::Memorie, preaMare(numeFisier, continut.size()));
     // A text saved from the PDF reader never holds NUL bytes; a file that does
     // is the PDF itself or some other document, and reading it as text would
     // only put its noise into the DVV.
     if (textBinar(continut))
         esec(Cod_Eroare::Acces_Fisier,
              continut.startsWith("%PDF")
-                 ? QStringLiteral("Path/File access error: %1 is the PDF document itself, not its text; open it "
-                                  "in the PDF reader and save it as text.")
+                 ? QStringLiteral("Fisierul %1 este chiar documentul PDF, nu textul lui: deschideti-l cu "
+                                  "programul de citit PDF si salvati-l ca text.")
                        .arg(numeFisier)
-                 : QStringLiteral("Path/File access error: %1 is no text file (it holds NUL bytes).").arg(numeFisier));
+                 : QStringLiteral("Fisierul %1 nu este un fisier text (contine octeti nuli, NUL).").arg(numeFisier));
 
     platform::FixedWidthReader reader;
     if (!reader.readBytes(Text_Schema(numeFisier), numeFisier, continut, true))
-        esec(Cod_Eroare::Acces_Fisier, QStringLiteral("Path/File access error: ") + reader.errorText());
+        esec(Cod_Eroare::Acces_Fisier, reader.errorText());
     if (reader.columnCount() != 2)
         esec(Cod_Eroare::Acces_Fisier,
-             QStringLiteral("Path/File access error: the text of %1 was not read in two columns.").arg(numeFisier));
-    const std::vector<std::vector<Variant>> &rows = reader.rows();
-
+             QStringLiteral("Textul fisierului %1 nu a putut fi citit in doua coloane.").arg(numeFisier));
     Rezultat_Import rezultat;
-    if (rows.size() < 2) {
+    if (reader.rowCount() < 2) {
         rezultat.stare = Rezultat_Import::Stare::Prea_Putine_Linii;
         return rezultat;
     }
 
     std::vector<Rand_Pozitie> pozitii = citestePozitii(db);
-    const Valori_Citite v = primaTrecere(rows, pozitii, setari, progres);
-    const Rand_Pag1 pag1 = randPag1(db, v, pozitii, rows, numeFisier, setari);
+    const Valori_Citite v = primaTrecere(reader, pozitii, setari, progres);
+    refuzaCeNuEsteSAD(pozitii, v, numeFisier);
+    const Rand_Pag1 pag1 = randPag1(db, v, pozitii, reader, numeFisier, setari);
     const std::vector<Articol_Scris> articole = articoleScrise(v);
     const Variant moneda = v.caseta22.empty() ? Variant::null() : Variant(v.caseta22[0]);
 
@@ -728,34 +753,37 @@ QString Text_Mesaj_Eroare(const Eroare_Import &eroare)
     return Mesaj_Eroare + QString::number(eroare.numar) + CRLF + eroare.descriere;
 }
 
+namespace {
+
+QString negasit(const QString &shown) { return QStringLiteral("Fisierul %1 nu a fost gasit.").arg(shown); }
+
+} // namespace
+
 std::variant<QByteArray, Eroare_Import> Citeste_Fisier_SAD(const QString &cale)
 {
     const QString shown = platform::displayPath(cale);
     const QFileInfo info(cale);
     if (!info.exists())
-        return Eroare_Import{Cod_Eroare::Fisier_Negasit, QStringLiteral("File not found: ") + shown};
+        return Eroare_Import{Cod_Eroare::Fisier_Negasit, negasit(shown)};
     if (!info.isFile())
-        return Eroare_Import{Cod_Eroare::Acces_Fisier,
-                             QStringLiteral("Path/File access error: %1 is no file.").arg(shown)};
+        return Eroare_Import{Cod_Eroare::Acces_Fisier, QStringLiteral("%1 nu este un fisier.").arg(shown)};
     if (info.size() > Marime_Maxima_SAD)
-        return Eroare_Import{Cod_Eroare::Memorie,
-                             QStringLiteral("Out of memory: %1 holds %2 bytes, more than the %3 MB a SAD saved "
-                                            "as text can have.")
-                                 .arg(shown, QString::number(info.size()),
-                                      QString::number(Marime_Maxima_SAD / (1024 * 1024)))};
+        return Eroare_Import{Cod_Eroare::Memorie, preaMare(shown, info.size())};
     QFile file(cale);
     if (!file.open(QIODevice::ReadOnly)) {
         if (!file.exists())
-            return Eroare_Import{Cod_Eroare::Fisier_Negasit, QStringLiteral("File not found: ") + shown};
+            return Eroare_Import{Cod_Eroare::Fisier_Negasit, negasit(shown)};
         return Eroare_Import{Cod_Eroare::Acces_Fisier,
-                             QStringLiteral("Path/File access error: %1: %2").arg(shown, file.errorString())};
+                             QStringLiteral("Fisierul %1 nu poate fi deschis: %2.")
+                                 .arg(shown, platform::TextFile::readFailureReason(cale, file))};
     }
     // A file that grew past the limit since the check is refused by the
     // import itself.
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return Eroare_Import{Cod_Eroare::Acces_Fisier,
-                             QStringLiteral("Path/File access error: %1: %2").arg(shown, file.errorString())};
+                             QStringLiteral("Fisierul %1 nu poate fi citit: %2.")
+                                 .arg(shown, platform::TextFile::readFailureReason(cale, file))};
     return bytes;
 }
 
@@ -771,7 +799,7 @@ Rezultat_Import Importa_SAD(platform::Connection &db, const QByteArray &continut
     } catch (const Eroare &e) {
         return {Rezultat_Import::Stare::Esuat, {e.numar(), e.descriere()}, 0, 0};
     } catch (const std::bad_alloc &) {
-        return {Rezultat_Import::Stare::Esuat, {Cod_Eroare::Memorie, QStringLiteral("Out of memory")}, 0, 0};
+        return {Rezultat_Import::Stare::Esuat, {Cod_Eroare::Memorie, QStringLiteral("Memoria calculatorului nu ajunge pentru citirea fisierului.")}, 0, 0};
     } catch (const std::exception &e) {
         return {Rezultat_Import::Stare::Esuat,
                 {Cod_Eroare::Baza_De_Date, QString::fromLocal8Bit(e.what())}, 0, 0};

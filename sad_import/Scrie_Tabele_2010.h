@@ -44,6 +44,7 @@ inline constexpr long long Indice = 9;               // more than 11 words in bo
 inline constexpr long long Tip_Nepotrivit = 13;      // a value that is no number
 inline constexpr long long Fisier_Negasit = 53;      // the file vanished after the check
 inline constexpr long long Acces_Fisier = 75;        // the file cannot be read, or is no text
+inline constexpr long long Nu_Este_SAD = 75;         // a text, but no SAD: no first-page box, no article
 inline constexpr long long Sfarsit_Date = 3021;      // the text ends inside box 22
 inline constexpr long long Baza_De_Date = -2147467259; // the database refused a step
 } // namespace Cod_Eroare
@@ -78,7 +79,9 @@ std::variant<QByteArray, Eroare_Import> Citeste_Fisier_SAD(const QString &cale);
 // name without folder (stored in Fisier_SAD). Steps go to `progres` when it is
 // given: one per data line read ("Se citesc datele .......... k", up to 50 %)
 // and one per article written ("Retin valorile pt articolul.......... i", up
-// to 100 %). Never throws; on anything but Scris the database is as it was.
+// to 100 %). A text in which none of the first-page boxes that pozitii_text
+// marks is found, or no article, is no SAD and fails (Nu_Este_SAD) once it has
+// been read. Never throws; on anything but Scris the database is as it was.
 Rezultat_Import Importa_SAD(platform::Connection &db, const QByteArray &continut,
                             const QString &numeFisier, const Setari_Import &setari,
                             Progres *progres = nullptr);

@@ -72,27 +72,27 @@ TEST(TextSchemaParse, FaultsNameTheLine)
 {
     struct Case { const char *text; const char *says; };
     const Case cases[] = {
-        {"[a.txt]\nFormat=FixedLength\nCol2=B Text Width 3\n", "line 1: [a.txt] has no Col1"},
-        {"[a.txt]\nFormat=FixedLength\nCol1=A Text\n", "line 3: Col1 has no width"},
-        {"[a.txt]\nFormat=FixedLength\nCol1=A Text Width 0\n", "line 3"},
-        {"[a.txt]\nFormat=FixedLength\nCol1=A Text Width x\n", "line 3"},
-        {"[a.txt]\nFormat=FixedLength\nCol1=A Text Width 40000\n", "line 3"},
-        {"[a.txt]\nFormat=FixedLength\nCol1=A Text Width 3 more\n", "line 3"},
-        {"[a.txt]\nFormat=FixedLength\nCol1=A Date Width 8\n", "unsupported type \"Date\""},
-        {"[a.txt]\nFormat=FixedLength\nCol1=A\n", "line 3: Col1 needs a name and a type"},
-        {"[a.txt]\nFormat=FixedLength\nCol1=\"A Text Width 3\n", "line 3"},
-        {"[a.txt\nFormat=FixedLength\n", "line 1"},
-        {"Format=FixedLength\n[a.txt]\n", "line 1: an entry stands before"},
-        {"[a.txt]\nFormat=FixedLength\nCol1=A Text Width 1\n[A.TXT]\n", "line 4: [A.TXT] is described twice"},
-        {"[a.txt]\nFormat=FixedLength\nCol1=A Text Width 1\nCol2=a Text Width 1\n", "line 4: the column name \"a\""},
-        {"[a.txt]\nFormat=FixedLength\nCol1=A Text Width 1\nCol1=B Text Width 1\n", "line 4: Col1 is described twice"},
-        {"[a.txt]\nColNameHeader=Maybe\n", "line 2"},
-        {"[a.txt]\nCharacterSet=OEM\n", "line 2: the character set \"OEM\""},
-        {"[a.txt]\nMaxScanRows=-1\n", "line 2"},
-        {"[a.txt]\nDecimalSymbol=,,\n", "line 2"},
-        {"[a.txt]\nFormat=FixedLength\n", "describes no column"},
-        {"[]\n", "line 1"},
-        {"[a.txt]\nnonsense\n", "line 2"},
+        {"[a.txt]\nFormat=FixedLength\nCol2=B Text Width 3\n", "linia 1: sectiunea [a.txt] nu are Col1"},
+        {"[a.txt]\nFormat=FixedLength\nCol1=A Text\n", "linia 3: Col1 nu are latime"},
+        {"[a.txt]\nFormat=FixedLength\nCol1=A Text Width 0\n", "linia 3"},
+        {"[a.txt]\nFormat=FixedLength\nCol1=A Text Width x\n", "linia 3"},
+        {"[a.txt]\nFormat=FixedLength\nCol1=A Text Width 40000\n", "linia 3"},
+        {"[a.txt]\nFormat=FixedLength\nCol1=A Text Width 3 more\n", "linia 3"},
+        {"[a.txt]\nFormat=FixedLength\nCol1=A Date Width 8\n", "tipul necunoscut \"Date\""},
+        {"[a.txt]\nFormat=FixedLength\nCol1=A\n", "linia 3: Col1 trebuie sa aiba un nume si un tip"},
+        {"[a.txt]\nFormat=FixedLength\nCol1=\"A Text Width 3\n", "linia 3"},
+        {"[a.txt\nFormat=FixedLength\n", "linia 1"},
+        {"Format=FixedLength\n[a.txt]\n", "linia 1: o intrare sta inaintea"},
+        {"[a.txt]\nFormat=FixedLength\nCol1=A Text Width 1\n[A.TXT]\n", "linia 4: sectiunea [A.TXT] este descrisa de doua ori"},
+        {"[a.txt]\nFormat=FixedLength\nCol1=A Text Width 1\nCol2=a Text Width 1\n", "linia 4: numele de coloana \"a\""},
+        {"[a.txt]\nFormat=FixedLength\nCol1=A Text Width 1\nCol1=B Text Width 1\n", "linia 4: Col1 este descrisa de doua ori"},
+        {"[a.txt]\nColNameHeader=Maybe\n", "linia 2"},
+        {"[a.txt]\nCharacterSet=OEM\n", "linia 2: setul de caractere \"OEM\""},
+        {"[a.txt]\nMaxScanRows=-1\n", "linia 2"},
+        {"[a.txt]\nDecimalSymbol=,,\n", "linia 2"},
+        {"[a.txt]\nFormat=FixedLength\n", "nu descrie nicio coloana"},
+        {"[]\n", "linia 1"},
+        {"[a.txt]\nnonsense\n", "linia 2"},
     };
     for (const Case &c : cases) {
         TextSchema schema;
@@ -208,7 +208,7 @@ TEST(FixedWidthRead, RejectingLongLinesNamesTheLine)
     const QStringList lines{QStringLiteral("h"), QString(180, QLatin1Char('a')), QString(181, QLatin1Char('b'))};
     EXPECT_FALSE(reader.readBytes(SadSchema, QStringLiteral("sad.txt"), utf8Lines(lines)));
     EXPECT_EQ(reader.errorKind(), FixedWidthReader::Error::LineTooLong);
-    EXPECT_EQ(reader.errorText(), "Line 3 of \"sad.txt\" has 181 characters; the description allows 180.");
+    EXPECT_EQ(reader.errorText(), "Linia 3 a fisierului \"sad.txt\" are 181 caractere; descrierea permite 180.");
     EXPECT_EQ(reader.rowCount(), 0) << "a failed read leaves no rows";
 }
 
@@ -303,13 +303,13 @@ TEST_F(FixedWidthOnDisk, FailuresSayWhat)
     put("other.txt", "antet\r\nx\r\n");
     struct Case { QString schema; QString path; FixedWidthReader::Error error; const char *says; };
     const Case cases[] = {
-        {SadSchema, file("missing.txt"), FixedWidthReader::Error::FileNotFound, "does not exist"},
-        {SadSchema, dir.path(), FixedWidthReader::Error::FileUnreadable, "is a folder"},
-        {SadSchema, file("other.txt"), FixedWidthReader::Error::NotDescribed, "no section [other.txt]"},
+        {SadSchema, file("missing.txt"), FixedWidthReader::Error::FileNotFound, "nu exista"},
+        {SadSchema, dir.path(), FixedWidthReader::Error::FileUnreadable, "este un director"},
+        {SadSchema, file("other.txt"), FixedWidthReader::Error::NotDescribed, "nu are sectiunea [other.txt]"},
         {QStringLiteral("[sad.txt]\nFormat=CSVDelimited\nCol1=A Text\n"), file("sad.txt"),
-         FixedWidthReader::Error::NotDescribed, "not described as Format=FixedLength"},
+         FixedWidthReader::Error::NotDescribed, "nu descrie un text cu coloane de latime fixa"},
         {QStringLiteral("[sad.txt]\nFormat=FixedLength\nCol1=A Text Width\n"), file("sad.txt"),
-         FixedWidthReader::Error::BadSchema, "schema.ini, line 3"},
+         FixedWidthReader::Error::BadSchema, "(schema.ini), linia 3"},
     };
     for (const Case &c : cases) {
         FixedWidthReader reader;

@@ -134,11 +134,11 @@ TEST_F(TextFileOnDisk, ReportsMissingAndFolderPaths)
     QString text, error;
     EXPECT_FALSE(tf::readText(file("nu_exista.txt"), text, &error));
     EXPECT_TRUE(error.contains("nu_exista.txt")) << error.toStdString();
-    EXPECT_TRUE(error.contains("does not exist")) << error.toStdString();
+    EXPECT_EQ(error, QStringLiteral("Fisierul \"%1\" nu exista.").arg(QDir::toNativeSeparators(file("nu_exista.txt"))));
 
     error.clear();
     EXPECT_FALSE(tf::readText(dir.path(), text, &error));
-    EXPECT_TRUE(error.contains("is a folder")) << error.toStdString();
+    EXPECT_EQ(error, QStringLiteral("\"%1\" este un director, nu un fisier.").arg(QDir::toNativeSeparators(dir.path())));
 
     error.clear();
     EXPECT_FALSE(tf::readText(QString(), text, &error));
@@ -167,7 +167,8 @@ TEST_F(TextFileOnDisk, ReportsAFileThatCannotBeOpened)
         read = tf::readText(file("locked.txt"), text, &error);
     }
     EXPECT_FALSE(read);
-    EXPECT_TRUE(error.contains("Cannot open")) << error.toStdString();
+    EXPECT_EQ(error, QStringLiteral("Fisierul \"%1\" nu poate fi deschis: nu aveti drept de citire pentru el.")
+                         .arg(QDir::toNativeSeparators(file("locked.txt"))));
 }
 
 // The program's small files: a file above the limit is refused before it is read.

@@ -30,6 +30,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -537,4 +538,67 @@ TEST_F(ImportWindowTest, TheMainWindowOpensAFreshImportWindow)
     click(main->CmdDVV);
     EXPECT_TRUE(platform::Forms::isLoaded<Frm_DVV_Creeaza>());
     EXPECT_EQ(platform::Forms::loaded().size(), 2);
+}
+
+// A text that is no SAD, read over a DVV that was read and then corrected:
+// refused with its reason, date.mdb byte for byte as it was, and the window
+// offers nothing to do with a DVV that was not read.
+TEST_F(ImportWindowTest, AShoppingListIsRefusedAndTheCorrectedDvvStaysByteForByte)
+{
+    auto *w = open();
+    doubleClickRow(w->ListaFisiere, row(w->ListaFisiere, QStringLiteral("SAD_7.TXT")));
+    ASSERT_EQ(buttons(w), QStringLiteral("V-T"));
+    // Corrected by hand, as the editors write it.
+    Conexiune_Principala.execute(QStringLiteral("UPDATE Pag_1 SET Semnatura = 'MARIA POPESCU'"));
+    Conexiune_Principala.execute(QStringLiteral("UPDATE Articole_3 SET Incarc_Ext_Suma_Lei_1 = 12.5 WHERE ordonare = 1"));
+    const QString mdb = folder.file(QStringLiteral("System\\DataBase\\date.mdb"));
+    const QByteArray before = readFile(mdb);
+
+    ASSERT_TRUE(writeFile(sadFolder + QStringLiteral("/cumparaturi.txt"),
+                          "Lista de cumparaturi\r\npaine 2\r\nlapte 1 l\r\nrosii 1 kg\r\n"));
+    typePath(w, sadFolder + QStringLiteral("/cumparaturi.txt"));
+    dialogs->expectMessage(QStringLiteral("Am intilnit o eroare: 75\r\nFisierul cumparaturi.txt nu este o declaratie "
+                                          "SAD salvata ca text: in el nu se gaseste niciuna din casetele primei "
+                                          "pagini a declaratiei."));
+    click(w->Creaza_DVV);
+    ASSERT_EQ(dialogs->requests().size(), 1u);
+    EXPECT_EQ(dialogs->requests()[0].title, QStringLiteral("MESAJ"));
+    EXPECT_EQ(dialogs->requests()[0].icon, platform::MsgIcon::Critical);
+    EXPECT_EQ(buttons(w), QStringLiteral("---"));
+    EXPECT_FALSE(platform::Forms::isLoaded<Frm_bara_progres>());
+    EXPECT_FALSE(platform::Screen::isBusy());
+    EXPECT_EQ(readFile(mdb), before);
+    EXPECT_EQ(fisierSad(), QStringLiteral("SAD_7.TXT"));
+}
+
+// A megabyte of line feeds: a million empty lines read, progress window and
+// all, and refused within 3 s. The sanitizer build runs unoptimized under its
+// checks and gets five times as long.
+TEST_F(ImportWindowTest, AMegabyteOfLineFeedsIsRefusedWithinThreeSeconds)
+{
+#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
+    constexpr qint64 limitMs = 5 * 3000;
+#else
+    constexpr qint64 limitMs = 3000;
+#endif
+    auto *w = open();
+    doubleClickRow(w->ListaFisiere, row(w->ListaFisiere, QStringLiteral("SAD_7.TXT")));
+    ASSERT_EQ(buttons(w), QStringLiteral("V-T"));
+    const QString mdb = folder.file(QStringLiteral("System\\DataBase\\date.mdb"));
+    const QByteArray before = readFile(mdb);
+
+    ASSERT_TRUE(writeFile(sadFolder + QStringLiteral("/goale.txt"), QByteArray(1024 * 1024, '\n')));
+    typePath(w, sadFolder + QStringLiteral("/goale.txt"));
+    dialogs->expectMessage(QStringLiteral("Am intilnit o eroare: 75\r\nFisierul goale.txt nu este o declaratie SAD "
+                                          "salvata ca text: in el nu se gaseste niciuna din casetele primei pagini "
+                                          "a declaratiei."));
+    QElapsedTimer t;
+    t.start();
+    click(w->Creaza_DVV);
+    const qint64 ms = t.elapsed();
+    ASSERT_EQ(dialogs->requests().size(), 1u);
+    EXPECT_LT(ms, limitMs);
+    EXPECT_EQ(buttons(w), QStringLiteral("---"));
+    EXPECT_FALSE(platform::Forms::isLoaded<Frm_bara_progres>());
+    EXPECT_EQ(readFile(mdb), before);
 }

@@ -59,10 +59,13 @@ TEST_F(Failures, AFileThatIsNoTextIsRefused)
     QByteArray binary;
     for (int i = 0; i < 4096; ++i)
         binary.append(char((i * 7919) % 256));
-    EXPECT_TRUE(expectUntouched(binary, Stare::Esuat, 75).contains(QLatin1String("NUL")));
+    EXPECT_EQ(expectUntouched(binary, Stare::Esuat, 75),
+              QStringLiteral("Fisierul nou.txt nu este un fisier text (contine octeti nuli, NUL)."));
     const QByteArray pdf = QByteArray("%PDF-1.7\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<< /Length 5 >>\nstream\n")
                            + QByteArray("x\0\1\2y", 5) + "\nendstream\n";
-    EXPECT_TRUE(expectUntouched(pdf, Stare::Esuat, 75).contains(QLatin1String("PDF document")));
+    EXPECT_EQ(expectUntouched(pdf, Stare::Esuat, 75),
+              QStringLiteral("Fisierul nou.txt este chiar documentul PDF, nu textul lui: deschideti-l cu programul de "
+                             "citit PDF si salvati-l ca text."));
 }
 
 TEST_F(Failures, AFileOfFiftyMegabytesIsRefused)
@@ -73,6 +76,35 @@ TEST_F(Failures, AFileOfFiftyMegabytesIsRefused)
     while (big.size() < 50 * 1024 * 1024)
         big += line;
     EXPECT_TRUE(expectUntouched(big, Stare::Esuat, 7).contains(QLatin1String("16 MB")));
+}
+
+TEST_F(Failures, ATextThatHoldsNoSadIsRefused)
+{
+    const QString fara_casete = QStringLiteral("Fisierul nou.txt nu este o declaratie SAD salvata ca text: in el nu "
+                                               "se gaseste niciuna din casetele primei pagini a declaratiei.");
+    const QString fara_articole = QStringLiteral("Fisierul nou.txt nu este o declaratie SAD salvata ca text: in el nu "
+                                                 "se gaseste niciun articol (nicio linie cu \"Valoare statistica\" "
+                                                 "si \"Pret articol\").");
+    struct Case {
+        const char *what;
+        QByteArray text;
+        QString says;
+    };
+    const QByteArray article = sadtext::row("46 Valoare statistica 10", "42 Pret articol 10").toUtf8();
+    for (const Case &c : {
+             Case{"a shopping list", "Lista\r\npaine 2\r\nlapte 1 l\r\n", fara_casete},
+             Case{"line feeds", QByteArray(100000, '\n'), fara_casete},
+             Case{"carriage returns and blanks", QByteArray(5000, '\r') + QByteArray(300, ' '), fara_casete},
+             // An article but no box of the first page.
+             Case{"an article alone", "antet\r\n" + article + "\r\n" + article + "\r\n", fara_casete},
+             // The boxes of the first page but no article: a SAD cut short.
+             Case{"the first page without its article",
+                  sadtext::sad(1).left(sadtext::sad(1).indexOf("46 Valoare statistica")), fara_articole},
+         }) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(expectUntouched(c.text, Stare::Esuat, 75), c.says);
+    }
+    EXPECT_TRUE(dump(db) == before);
 }
 
 TEST_F(Failures, BadContentFailsBeforeTheTablesAreTouched)

@@ -223,30 +223,19 @@ TEST_P(FixtureImport, ThousandArticlesOfAGeneratedSad)
 INSTANTIATE_TEST_SUITE_P(Separator, FixtureImport, ::testing::Values('.', ','),
                          [](const auto &info) { return info.param == '.' ? "Point" : "Comma"; });
 
-TEST_F(ImportTest, ASadWithoutArticlesWritesTheFirstPageAlone)
+TEST_F(ImportTest, ASadWithoutArticlesIsRefusedAndWritesNothing)
 {
+    ASSERT_EQ(importa(sadtext::sad(4), QStringLiteral("vechi.txt")).stare, Rezultat_Import::Stare::Scris);
+    const Dvv before = dump(db);
+    // A first-page box, but no article: not a SAD.
     const QByteArray text = "header\r\n" + sadtext::row("8 Destinatar Nr. RO1").toUtf8() + "\r\nsecond line\r\n";
-    ASSERT_EQ(importa(text).stare, Rezultat_Import::Stare::Scris);
-    EXPECT_TRUE(rows(db, QStringLiteral("Articole_3")).empty());
-    const std::vector<Row> p = rows(db, QStringLiteral("Pag_1"));
-    ASSERT_EQ(p.size(), 1u);
-    EXPECT_EQ(p[0].at(QStringLiteral("Numar_File")), Variant(0));
-    EXPECT_EQ(p[0].at(QStringLiteral("Nr_Articole")), Variant(0));
-    EXPECT_EQ(p[0].at(QStringLiteral("Cod_Fiscal")), Variant("RO1"));
-    // Nothing read from the SAD: the texts between markers are empty, the CIF
-    // lines stand alone, the invoice reference is one blank.
-    EXPECT_EQ(p[0].at(QStringLiteral("Reprezentant_CF")), Variant(""));
-    EXPECT_EQ(p[0].at(QStringLiteral("Vinzator_Nume_Adresa")), Variant(""));
-    EXPECT_EQ(p[0].at(QStringLiteral("Cumparator_Nume_Adresa")), Variant("\r\nCIF: RO1"));
-    EXPECT_EQ(p[0].at(QStringLiteral("Reprezentant_Nume_Adresa")), Variant("\r\nCIF: "));
-    EXPECT_EQ(p[0].at(QStringLiteral("Numar_Data_Factura")), Variant(" "));
-    EXPECT_EQ(p[0].at(QStringLiteral("moneda")), Variant::null());
-    EXPECT_EQ(p[0].at(QStringLiteral("Curs")), Variant::null());
-    EXPECT_EQ(p[0].at(QStringLiteral("Valoare_totala")), Variant::null());
-    // "8 Destinatar" ends the seller's box and opens the buyer's; no other
-    // marker is met, and a marker row never met keeps 0.
-    const std::vector<std::pair<int, int>> expected{{0, 2}, {2, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}};
-    EXPECT_EQ(markerLines(db), expected);
+    const Rezultat_Import r = importa(text);
+    ASSERT_EQ(r.stare, Rezultat_Import::Stare::Esuat);
+    EXPECT_EQ(r.eroare.numar, 75);
+    EXPECT_EQ(r.eroare.descriere, QStringLiteral("Fisierul sad.txt nu este o declaratie SAD salvata ca text: in el nu "
+                                                 "se gaseste niciun articol (nicio linie cu \"Valoare statistica\" "
+                                                 "si \"Pret articol\")."));
+    EXPECT_TRUE(dump(db) == before);
 }
 
 TEST_F(ImportTest, DeclarantEightRepeatsTheBuyerInBoxTwoB)

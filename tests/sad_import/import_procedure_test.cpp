@@ -201,8 +201,8 @@ TEST_F(Procedure, AFailureSaysWhatFailedAndHidesVizualizareDvv)
     QByteArray bad = data(QStringLiteral("sad_4_articole.txt"));
     bad.replace("42 Pret articol   20,00", "42 Pret articol   2O,00");
     const QString path = userFile(QStringLiteral("gresit.txt"), bad);
-    dialogs->expectMessage(QStringLiteral("Am intilnit o eroare: 13\r\nType mismatch: the price of article 3 "
-                                          "(line 70 of the file) is \"2O,00\", which is not a number."));
+    dialogs->expectMessage(QStringLiteral("Am intilnit o eroare: 13\r\nPretul articolului 3 (linia 70 a fisierului) "
+                                          "nu este un numar: \"2O,00\"."));
     EXPECT_FALSE(sad_import::Importa_SAD_Text(path));
     ASSERT_EQ(dialogs->requests().size(), 1u);
     EXPECT_EQ(dialogs->requests()[0].title, QStringLiteral("MESAJ"));
@@ -216,7 +216,8 @@ TEST_F(Procedure, AFileThatVanishesAfterTheCheckIsReported)
 {
     const QString path = userFile(QStringLiteral("dispare.txt"), data(QStringLiteral("sad_4_articole.txt")));
     OnStep remove(QStringLiteral("Citesc datele ..."), [&] { QFile::remove(path); });
-    dialogs->expectMessage(QStringLiteral("Am intilnit o eroare: 53\r\nFile not found: ") + path);
+    dialogs->expectMessage(QStringLiteral("Am intilnit o eroare: 53\r\nFisierul ") + path
+                           + QStringLiteral(" nu a fost gasit."));
     EXPECT_FALSE(sad_import::Importa_SAD_Text(path));
     EXPECT_FALSE(platform::Forms::isLoaded<Frm_bara_progres>());
     EXPECT_TRUE(dump(Conexiune_Principala) == before);
@@ -233,7 +234,7 @@ TEST_F(Procedure, ASettingsDatabaseThatRefusesTheFolderIsAFailure)
     EXPECT_TRUE(dump(Conexiune_Principala) == before);
 }
 
-TEST_F(Procedure, TheProgressWindowIsPaintedAtEveryStep)
+TEST_F(Procedure, TheProgressWindowShowsEveryMoveOfTheBarInStepOrder)
 {
     QStringList painted;
     struct Recorder : QObject {
@@ -249,18 +250,30 @@ TEST_F(Procedure, TheProgressWindowIsPaintedAtEveryStep)
     qApp->installEventFilter(&recorder);
     EXPECT_TRUE(sad_import::Importa_SAD_Text(sad));
     qApp->removeEventFilter(&recorder);
-    // First the window as it comes on the screen, then each step once.
+    // First the window as it comes on the screen, then the opening steps.
     ASSERT_GE(painted.size(), 5);
     EXPECT_EQ(painted[0], QStringLiteral("Label1"));
     EXPECT_EQ(painted[1], QStringLiteral("Se initializeaza ..."));
     EXPECT_EQ(painted[2], QStringLiteral("Citesc datele ..."));
-    EXPECT_EQ(painted[3], QStringLiteral("Se citesc datele .......... 1"));
-    EXPECT_TRUE(painted.contains(QStringLiteral("Se citesc datele .......... 79")));
-    EXPECT_EQ(painted.back(), QStringLiteral("Retin valorile pt articolul.......... 4"));
-    // Every step painted once: 2 opening steps, 79 data lines less the box-22
-    // heading and the blank line after it (they end in the step of the line
-    // with the values), 4 articles.
-    EXPECT_EQ(painted.size(), 1 + 2 + 77 + 4);
+    EXPECT_EQ(painted[3], QStringLiteral("Se citesc datele .......... 1"));   // 0.63 %: the bar goes from 5 to 1
+    // 79 data lines: line 78 is 49.37 % and line 79 50 %, so the last one
+    // moves the bar; each article moves it by 25 %.
+    const QStringList moves{QStringLiteral("Se citesc datele .......... 79"),
+                            QStringLiteral("Retin valorile pt articolul.......... 1"),
+                            QStringLiteral("Retin valorile pt articolul.......... 2"),
+                            QStringLiteral("Retin valorile pt articolul.......... 3"),
+                            QStringLiteral("Retin valorile pt articolul.......... 4")};
+    EXPECT_EQ(painted.mid(painted.size() - 5), moves);
+    // Never a step twice, never one out of order: the data lines painted go up.
+    int last = 0;
+    for (const QString &p : painted) {
+        if (!p.startsWith(QLatin1String("Se citesc datele .......... ")))
+            continue;
+        const int line = p.mid(28).toInt();
+        EXPECT_GT(line, last) << p.toStdString();
+        last = line;
+    }
+    EXPECT_LE(painted.size(), 1 + 2 + 77 + 4);
 }
 
 TEST_F(Procedure, AFileOfFiftyMegabytesIsRefusedBeforeItIsRead)
@@ -270,8 +283,9 @@ TEST_F(Procedure, AFileOfFiftyMegabytesIsRefusedBeforeItIsRead)
     ASSERT_TRUE(big.open(QIODevice::WriteOnly));
     ASSERT_TRUE(big.resize(50LL * 1024 * 1024));
     big.close();
-    dialogs->expectMessage(QStringLiteral("Am intilnit o eroare: 7\r\nOut of memory: ") + path
-                           + QStringLiteral(" holds 52428800 bytes, more than the 16 MB a SAD saved as text can have."));
+    dialogs->expectMessage(QStringLiteral("Am intilnit o eroare: 7\r\nFisierul ") + path
+                           + QStringLiteral(" are 52428800 octeti, mai mult decit cei 16 MB pe care ii poate avea un "
+                                            "SAD salvat ca text."));
     EXPECT_FALSE(sad_import::Importa_SAD_Text(path));
     EXPECT_TRUE(dump(Conexiune_Principala) == before);
 }
@@ -282,14 +296,15 @@ TEST(ReadingTheFile, WhatCannotBeReadIsNamedWithItsNumber)
     struct Case {
         QString path;
         long long numar;
-        const char *starts;
+        QString says;
     };
-    for (const Case &c : {Case{dir.path() + QStringLiteral("/lipsa.txt"), 53, "File not found: "},
-                          Case{dir.path(), 75, "Path/File access error: "}}) {
+    for (const Case &c : {Case{dir.path() + QStringLiteral("/lipsa.txt"), 53,
+                               QStringLiteral("Fisierul ") + dir.path() + QStringLiteral("/lipsa.txt nu a fost gasit.")},
+                          Case{dir.path(), 75, dir.path() + QStringLiteral(" nu este un fisier.")}}) {
         const auto r = sad_import::Citeste_Fisier_SAD(c.path);
         ASSERT_TRUE(std::holds_alternative<sad_import::Eroare_Import>(r));
         EXPECT_EQ(std::get<sad_import::Eroare_Import>(r).numar, c.numar);
-        EXPECT_TRUE(std::get<sad_import::Eroare_Import>(r).descriere.startsWith(QLatin1String(c.starts)));
+        EXPECT_EQ(std::get<sad_import::Eroare_Import>(r).descriere, c.says);
     }
     const QString ok = dir.path() + QStringLiteral("/sad.txt");
     ASSERT_TRUE(writeFile(ok, "abc\r\n"));

@@ -114,17 +114,17 @@ TEST_P(RulesBothSeparators, ATextThatIsNoNumberFailsNamingTheValue)
         const char *named;
     };
     const QString box = QStringLiteral("EUR 10,00 4,9750");
-    for (const Case &c : {Case{"10", "12a", box, "the price of article 1"},
-                          Case{"10", "", box, "the price of article 1"},
-                          Case{"1.234,56", "10", box, "the statistical value of article 1"},
-                          Case{"ZECE", "10", box, "the statistical value of article 1"},
-                          Case{"10", "10", QStringLiteral("EUR 10,00 4,97x"), "the exchange rate in box 22"},
-                          Case{"10", "10", QStringLiteral("EUR zece 4,975"), "the invoice total in box 22"}}) {
+    for (const Case &c : {Case{"10", "12a", box, "Pretul articolului 1"},
+                          Case{"10", "", box, "Pretul articolului 1"},
+                          Case{"1.234,56", "10", box, "Valoarea statistica a articolului 1"},
+                          Case{"ZECE", "10", box, "Valoarea statistica a articolului 1"},
+                          Case{"10", "10", QStringLiteral("EUR 10,00 4,97x"), "Cursul de schimb din caseta 22"},
+                          Case{"10", "10", QStringLiteral("EUR zece 4,975"), "Totalul facturii din caseta 22"}}) {
         SCOPED_TRACE(c.named);
         const Rezultat_Import r = failed(sad({box22(c.box), row("x"), article(c.value, c.price)}));
         EXPECT_EQ(r.eroare.numar, 13);
-        EXPECT_TRUE(r.eroare.descriere.startsWith(QLatin1String("Type mismatch: "))) << r.eroare.descriere.toStdString();
-        EXPECT_TRUE(r.eroare.descriere.contains(QLatin1String(c.named))) << r.eroare.descriere.toStdString();
+        EXPECT_TRUE(r.eroare.descriere.startsWith(QString::fromUtf8(c.named) + QStringLiteral(" (linia ")))
+            << r.eroare.descriere.toStdString();
         EXPECT_TRUE(rows(db, QStringLiteral("Pag_1")).empty());
     }
 }
@@ -169,12 +169,13 @@ TEST_F(Rules, ASecondBoxTwentyTwoPassesItsLinesButKeepsTheFirstValues)
 
 TEST_F(Rules, BoxTwentyTwoTakesElevenWordsAndFailsOnTheTwelfth)
 {
-    written(sad({box22(QStringLiteral("EUR 10,00 5 4 5 6 7 8 9 10 11")), row("x")}));
+    written(sad({box22(QStringLiteral("EUR 10,00 5 4 5 6 7 8 9 10 11")), article("1", "1")}));
     EXPECT_EQ(pag1().at(QStringLiteral("Curs")), Variant(5.0));
 
     const Rezultat_Import r = failed(sad({box22(QStringLiteral("EUR 10,00 5 4 5 6 7 8 9 10 11 12")), row("x")}));
     EXPECT_EQ(r.eroare.numar, 9);
-    EXPECT_TRUE(r.eroare.descriere.startsWith(QLatin1String("Subscript out of range"))) << r.eroare.descriere.toStdString();
+    EXPECT_EQ(r.eroare.descriere, QStringLiteral("Caseta 22 (linia 3 a fisierului) are mai mult de 11 cuvinte: "
+                                                 "\"EUR 10,00 5 4 5 6 7 8 9 10 11 12\"."));
 }
 
 TEST_F(Rules, BoxTwentyTwoWithOneWordLeavesRateAndTotalEmpty)
@@ -195,7 +196,8 @@ TEST_F(Rules, TheTextEndingInsideBoxTwentyTwoFails)
                QString()})}) {
         const Rezultat_Import r = failed(text);
         EXPECT_EQ(r.eroare.numar, 3021);
-        EXPECT_TRUE(r.eroare.descriere.contains(QLatin1String("box 22"))) << r.eroare.descriere.toStdString();
+        EXPECT_TRUE(r.eroare.descriere.startsWith(QLatin1String("Textul se termina dupa titlul casetei 22")))
+            << r.eroare.descriere.toStdString();
     }
 }
 
@@ -213,7 +215,7 @@ TEST_F(Rules, TheLastInvoiceCodeWinsAndN325WinsOnItsOwnLine)
              // the left-hand column is not read for it
              Case{{row("N380 FACT 9"), row("x")}, " "},
          }) {
-        written(sad(c.lines));
+        written(sad(c.lines + QStringList{row("47 Calculul taxelor"), article("1", "1")}));
         EXPECT_EQ(pag1().at(QStringLiteral("Numar_Data_Factura")), Variant(c.expected));
     }
 }
@@ -233,7 +235,7 @@ TEST_F(Rules, TaxCodesFollowASingleNrInTheExactHeading)
              Case{row("", "8 Destinatar Nr. RO111"), "", ""},                    // left column only
          }) {
         SCOPED_TRACE(c.line.toStdString());
-        written(sad({c.line, row("x")}));
+        written(sad({c.line, row("47 Calculul taxelor"), article("1", "1")}));
         EXPECT_EQ(pag1().at(QStringLiteral("Cod_Fiscal")), Variant(c.buyer));
         EXPECT_EQ(pag1().at(QStringLiteral("Reprezentant_CF")), Variant(c.representative));
     }
@@ -252,6 +254,7 @@ TEST_F(Rules, TheTextBetweenMarkersStartsTwoLinesAfterTheStartMarker)
     lines[12] = row(QString(), QStringLiteral("right side only"));
     lines[13] = row(QStringLiteral("Dublin"));
     lines[14] = row(QStringLiteral("8 destinatar"));                  // data line 15
+    lines << article("1", "1");
     written(sad(lines));
     EXPECT_EQ(markers(1), std::make_pair(11, 16));
     EXPECT_EQ(pag1().at(QStringLiteral("Vinzator_Nume_Adresa")), Variant("O'Brien & Sons Ltd.\r\nDublin"));
@@ -264,7 +267,8 @@ TEST_F(Rules, MarkersCloseTogetherOrOnlyInTheHeaderGiveEmptyTexts)
     // start marker, which is never taken, so the box stays empty.
     const QByteArray text = "20 Conditii de livrare  54 Locul si data\r\n"
                             + sad({row("", "20 CONDITII DE LIVRARE"), row("", "CIF"),
-                                   row("", "22 Moneda si valoarea total factura"), row("", "EUR 1 1")})
+                                   row("", "22 Moneda si valoarea total factura"), row("", "EUR 1 1"),
+                                   article("1", "1")})
                                   .mid(int(qstrlen("DECLARATIE VAMALA\r\n")));
     written(text);
     EXPECT_EQ(markers(4), std::make_pair(2, 4));
@@ -280,7 +284,7 @@ TEST_F(Rules, DescriptionsCarryOverAndMayRunAcrossBothColumns)
     written(sad({row("COD T.DEST RO", "DESCRIERE    Prima descriere   "), article("1", "1"), article("2", "2"),
                  row("Cod T.Dest", "Descriere " + longText.left(70)), article("3", "3"),
                  row(QStringLiteral("Cod T.Dest Descriere ") + longText.left(69), longText.mid(69, 90)),
-                 article("4", "4"), row("Descriere fara cod"), article("5", "5")}));
+                 article("4", "4"), row("Descriere fara cod"), article("5", "5"), row("47 Calculul taxelor")}));
     EXPECT_EQ(sheet(0, QStringLiteral("Descriere_articol_1")), Variant("Prima descriere"));
     EXPECT_EQ(sheet(0, QStringLiteral("Descriere_articol_2")), Variant("Prima descriere"));
     EXPECT_EQ(sheet(0, QStringLiteral("Descriere_articol_3")), Variant(longText.left(70)));
@@ -294,7 +298,7 @@ TEST_F(Rules, DescriptionsCarryOverAndMayRunAcrossBothColumns)
 
 TEST_F(Rules, AnArticleWithoutDescriptionStoresOneBlank)
 {
-    written(sad({article("1", "1"), row("x")}));
+    written(sad({article("1", "1"), row("47 Calculul taxelor")}));
     EXPECT_EQ(sheet(0, QStringLiteral("Descriere_articol_1")), Variant(" "));
 }
 
@@ -306,9 +310,11 @@ TEST_F(Rules, CharactersAfterTheHundredAndEightiethAreNotRead)
     const QString within = QStringLiteral("46 Valoare statistica 10").leftJustified(90, QLatin1Char(' '))
                            + QStringLiteral("Pret articol 10").rightJustified(90, QLatin1Char(' '))
                            + QStringLiteral("999999");
-    written(sad({beyond, row("x")}));
-    EXPECT_TRUE(rows(db, QStringLiteral("Articole_3")).empty());
-    written(sad({within, row("x")}));
+    // The line beyond gives no article: the one stored is the next line's.
+    written(sad({beyond, article("7", "7"), row("47 Calculul taxelor")}));
+    EXPECT_EQ(pag1().at(QStringLiteral("Nr_Articole")), Variant(1));
+    EXPECT_EQ(sheet(0, QStringLiteral("Val_Fact_Suma_Valuta_1")), Variant(7.0));
+    written(sad({within, row("47 Calculul taxelor")}));
     EXPECT_EQ(sheet(0, QStringLiteral("Val_Fact_Suma_Valuta_1")), Variant(10.0));
 }
 
@@ -316,7 +322,8 @@ TEST_F(Rules, TheStatisticalValueIsReadInTheLeftColumnOnly)
 {
     // Both headings in the right-hand column: the value has nothing to follow
     // on the left and the article fails as no number.
-    const Rezultat_Import r = failed(sad({row("x", "46 Valoare statistica 10  42 Pret articol 10"), row("y")}));
+    const Rezultat_Import r =
+        failed(sad({row("x", "46 Valoare statistica 10  42 Pret articol 10"), row("47 Calculul taxelor")}));
     EXPECT_EQ(r.eroare.numar, 13);
-    EXPECT_TRUE(r.eroare.descriere.contains(QLatin1String("statistical value"))) << r.eroare.descriere.toStdString();
+    EXPECT_EQ(r.eroare.descriere, QStringLiteral("Valoarea statistica a articolului 1 (linia 2 a fisierului) lipseste."));
 }

@@ -8,6 +8,7 @@
 #include "sad_import/Frm_bara_progres.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -102,21 +103,57 @@ TEST_F(ProgressWindow, FractionsOfAPercentGoToTheEvenWholeNumber)
     }
 }
 
-TEST_F(ProgressWindow, EachStepPaintsTheLabelOnceAndTheBarOnlyWhenItMoves)
+TEST_F(ProgressWindow, AStepIsShownWhenTheBarMovesOrAFrameHasPassed)
 {
     Frm_bara_progres *w = Frm_bara_progres::Arata();
     Paints paints;
-    w->Pas(QStringLiteral("Se citesc datele .......... 1"), 0.4);   // still 0 %
+    // Kept busy as an import keeps the thread: time passes, no event runs.
+    const auto busy = [](int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+        }
+    };
+    w->Pas(QStringLiteral("Se citesc datele .......... 1"), 0.4);   // still 0 %, but the first step
     EXPECT_EQ(paints.label(), 1);
     EXPECT_EQ(paints.bar(), 0);
-    w->Pas(QStringLiteral("Se citesc datele .......... 2"), 0.8);   // 1 %
+    w->Pas(QStringLiteral("Se citesc datele .......... 2"), 0.8);   // 1 %: the bar paints both
     EXPECT_EQ(paints.label(), 2);
     EXPECT_EQ(paints.bar(), 1);
     EXPECT_EQ(w->Bara_Titlu()->text(), QStringLiteral("Se citesc datele .......... 2"));
+    // Within a frame and the bar still at 1 %: nothing changes on the screen.
+    w->Pas(QStringLiteral("Se citesc datele .......... 3"), 1.2);
+    EXPECT_EQ(paints.label(), 2);
+    EXPECT_EQ(w->Bara_Titlu()->text(), QStringLiteral("Se citesc datele .......... 2"));
+    busy(Frm_bara_progres::Interval_Pictare_Ms + 4);
+    w->Pas(QStringLiteral("Se citesc datele .......... 4"), 1.3);
+    EXPECT_EQ(paints.label(), 3);
+    EXPECT_EQ(paints.bar(), 1);
+    EXPECT_EQ(w->Bara_Titlu()->text(), QStringLiteral("Se citesc datele .......... 4"));
     // Nothing is left waiting for the event loop.
     QCoreApplication::processEvents();
-    EXPECT_EQ(paints.label(), 2);
+    EXPECT_EQ(paints.label(), 3);
     EXPECT_EQ(paints.bar(), 1);
+}
+
+TEST_F(ProgressWindow, AMillionStepsTakeLessThanASecond)
+{
+    Frm_bara_progres *w = Frm_bara_progres::Arata();
+    Paints paints;
+    const QString prefix = QStringLiteral("Se citesc datele .......... ");
+    QElapsedTimer t;
+    t.start();
+    const int n = 1000000;
+    for (int k = 1; k <= n; ++k)
+        w->Pas(prefix + QString::number(k), k * 50.0 / n);
+    const qint64 ms = t.elapsed();
+    // The bar moves 50 times; the rest is one painting a frame at most.
+    EXPECT_LE(paints.bar(), 51);
+    EXPECT_LE(paints.label(), 51 + ms / Frm_bara_progres::Interval_Pictare_Ms + 1);
+    EXPECT_EQ(w->Bara_Progres()->percent(), 50);
+#if !defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(ms, 1000);
+#endif
 }
 
 TEST_F(ProgressWindow, UnloadingDestroysItAndTheNextShowingStartsAfresh)
