@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMargins>
 #include <QScreen>
 #include <QWidget>
 
@@ -130,13 +131,32 @@ QRect workAreaPixels()
     return QRect();
 }
 
+// The frame that the window system puts round a window, as it has put it round
+// a window of the program already on the screen.
+QMargins frameOfShownWindow(const QWidget *except)
+{
+    if (except->windowFlags() & Qt::FramelessWindowHint)
+        return QMargins();
+    for (const QWidget *w : QApplication::topLevelWidgets()) {
+        if (w == except || !w->isVisible() || !w->testAttribute(Qt::WA_WState_Created)
+            || (w->windowFlags() & Qt::FramelessWindowHint) || w->windowType() == Qt::Popup
+            || w->windowType() == Qt::ToolTip)
+            continue;
+        const QRect f = w->frameGeometry();
+        const QRect g = w->geometry();
+        return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    }
+    return QMargins();
+}
+
 // The window's frame placed with its centre on `centre`, kept inside `area`.
 void placeFrame(QWidget *window, const QPoint &centre, const QRect &area)
 {
     QRect frame = window->frameGeometry();
-    // Before its first showing a window knows no frame: its size is all there is.
+    // Before its first showing a window knows no frame of its own yet: it will
+    // most likely get the one that the windows already shown have.
     if (!window->testAttribute(Qt::WA_WState_Created) || frame.size().isEmpty())
-        frame = QRect(window->pos(), window->size());
+        frame = QRect(window->pos(), window->size()).marginsAdded(frameOfShownWindow(window));
     frame.moveCenter(centre);
     if (area.isValid()) {
         if (frame.right() > area.right())

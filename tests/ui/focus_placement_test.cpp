@@ -124,15 +124,15 @@ namespace {
 
 class Placement : public uitest::UiTest {
 protected:
-    static constexpr int kFrame = 3;
+    static constexpr int kFrame = 4;
     void SetUp() override
     {
         uitest::UiTest::SetUp();
         platform::Screen::setWorkAreaPixelsForTests(QSize(1280, 1024));
     }
     // How far a window's middle stands from a point, in pixels. A window is
-    // placed before it is shown, when the frame that the window system adds
-    // to it is not known yet: its middle may stand that frame's width off.
+    // placed before it is shown, with the frame of the windows already on the
+    // screen; a window manager may give it a border of a few pixels more.
     static int offset(const QWidget *w, QPoint centre)
     {
         const QPoint d = w->frameGeometry().center() - centre;
@@ -167,6 +167,7 @@ TEST_F(Placement, TheWindowsPlacedInTheMiddleOfTheScreenOpenThere)
         platform::Form *w = c.open();
         ASSERT_NE(w, nullptr) << c.name;
         w->showModeless();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w)) << c.name;
         EXPECT_LE(offset(w, middle), kFrame) << c.name << " at " << w->frameGeometry().x() << ","
                                         << w->frameGeometry().y();
         EXPECT_GT(w->frameGeometry().x(), 100) << c.name;   // not in the corner
@@ -184,10 +185,12 @@ TEST_F(Placement, TheSmallWindowsOfTheMenuOpenOverTheMainWindow)
     Selectie_Tiparire = QStringLiteral("TOT");
     auto *selection = platform::Forms::get<Frm_selectie_tiparire>();
     selection->showModeless();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(selection));
     EXPECT_LE(offset(selection, over), kFrame);
 
     Document_Margini = QStringLiteral("DVV");
     auto *margins = platform::Forms::get<Frm_Setare_Margini>();
     margins->showModeless();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(margins));
     EXPECT_LE(offset(margins, over), kFrame);
 }
