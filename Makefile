@@ -2,7 +2,7 @@
 SHELL := /bin/bash
 JOBS  ?= $(shell nproc)
 PACKAGES := build-essential cmake ninja-build qt6-base-dev libsqlite3-dev cups \
-            libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation poppler-utils \
+            libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation fonts-freefont-ttf poppler-utils \
             clang libclang-rt-14-dev qt6-l10n-tools
 
 .PHONY: setup build run test test-release test-asan fuzz bench clean

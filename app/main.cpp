@@ -1,6 +1,7 @@
 #include "controls/ControlDialogs.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/Screen.h"
 #include "shell/Frm_Pornire.h"
 #include "shell/Pornire.h"
 #include "translations/Traducere_Qt.h"
@@ -16,6 +17,9 @@ int main(int argc, char **argv)
     // The program ends when its main window unloads, not when the splash, the
     // last window for a moment, goes away.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Every window was drawn in MS Sans Serif 8.25 pt; its sizes in twips hold
+    // their captions only in a font of the same widths.
+    platform::Screen::applyFormFont();
 
     // The controls' own messages ("Maxim", "Minim", ...) reach the user through
     // the same dialogs as the program's, so they keep their exact text and title.

@@ -10,6 +10,7 @@
 #include "shell/Verifica_Null.h"
 
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
 #include <QStringList>
@@ -51,6 +52,10 @@ Frm_CautareTabele::Frm_CautareTabele() : platform::Form(QStringLiteral("Frm_Caut
     GridCautare->setAllowAddNew(false);
     GridCautare->setAllowDelete(false);
     GridCautare->setAllowUpdate(false);
+    // A pick list: the whole current row is lit, and the last column takes the
+    // width that the others leave, so that the descriptions can be read.
+    GridCautare->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridCautare->horizontalHeader()->setStretchLastSection(true);
     platform::setAccessibleFromText(GridCautare, caption());
 
     Label1 = named(new QLabel(QStringLiteral("[ENTER]  sau DUBLU CLICK- Pentru a selecta inregistrarea curenta    "), c),
@@ -64,17 +69,14 @@ Frm_CautareTabele::Frm_CautareTabele() : platform::Form(QStringLiteral("Frm_Caut
     Label2->setAutoFillBackground(true);
     Label2->setStyleSheet(QStringLiteral("QLabel { color: #00FF00; background-color: #000000; font-weight: bold; }"));
     platform::Screen::moveTwips(Label2, 120, 0);
-    Label2->adjustSize();
+    Arata_Stare(QString());
 
     connect(GridCautare, &platform::DataGrid::keyDown, this,
             [this](int *keyCode, int shift) { GridCautare_KeyDown(keyCode, shift); });
     connect(GridCautare, &platform::DataGrid::keyPress, this, [this](int *keyAscii) { GridCautare_KeyPress(keyAscii); });
     connect(GridCautare, &platform::DataGrid::dblClick, this, [this] { GridCautare_DblClick(); });
 
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    platform::Screen::centreOnScreen(this);
 }
 
 Frm_CautareTabele::~Frm_CautareTabele()
@@ -172,10 +174,31 @@ void Frm_CautareTabele::Alege()
     }
 }
 
+void Frm_CautareTabele::Arata_Stare(const QString &text)
+{
+    // The black band shows only while there is a search to tell of.
+    Label2->setText(text);
+    Label2->adjustSize();
+    Label2->setVisible(!text.isEmpty());
+}
+
+void Frm_CautareTabele::Renunta()
+{
+    // Leaving with Escape picks nothing: the asking grid keeps its value.
+    incarcat_ = false;
+    platform::Forms::unload(this);
+    if (Param_Cautare.Grid_Tinta)
+        Param_Cautare.Grid_Tinta->setFocus();
+}
+
 void Frm_CautareTabele::GridCautare_KeyDown(int *keyCode, int)
 {
-    if (*keyCode == 13)
+    if (*keyCode == 13) {
         Alege();
+    } else if (*keyCode == 27) {
+        *keyCode = 0;
+        Renunta();
+    }
 }
 
 void Frm_CautareTabele::GridCautare_DblClick() { Alege(); }
@@ -183,15 +206,12 @@ void Frm_CautareTabele::GridCautare_DblClick() { Alege(); }
 void Frm_CautareTabele::GridCautare_KeyPress(int *keyAscii)
 {
     const int k = *keyAscii;
-    if (k == 9 || k == 10 || k == 13)
+    if (k == 9 || k == 10 || k == 13 || k == 27)
         return;
-    // Backspace and Escape are characters of the search like any other: a
-    // text that ends in one matches nothing and starts the search afresh.
+    // Backspace is a character of the search like any other: a text that ends
+    // in one matches nothing and starts the search afresh.
     textCautare_ += QChar(k);
-    Ignora_Erori([this] {
-        Label2->setText(Prefix_Cautare + textCautare_);
-        Label2->adjustSize();
-    });
+    Ignora_Erori([this] { Arata_Stare(Prefix_Cautare + textCautare_); });
     QString camp;
     Ignora_Erori([&] { camp = GridCautare->columnDataField(GridCautare->currentColumn()); });
     bool gasit = false;
@@ -200,10 +220,7 @@ void Frm_CautareTabele::GridCautare_KeyPress(int *keyAscii)
     if (gasit)
         return;
     textCautare_.clear();
-    Ignora_Erori([this] {
-        Label2->setText(Prefix_Cautare);
-        Label2->adjustSize();
-    });
+    Ignora_Erori([this] { Arata_Stare(Prefix_Cautare); });
     Ignora_Erori([this] { rs_.moveFirst(); });
     Ignora_Erori([this] { GridCautare->setFocus(); });
 }

@@ -42,6 +42,10 @@ private:
     void GridCautare_KeyPress(int *keyAscii);
     void GridCautare_DblClick();
     void Alege();
+    // Escape: closes the window without copying anything back.
+    void Renunta();
+    // The search status in Label2, hidden while it is empty.
+    void Arata_Stare(const QString &text);
 
     platform::Recordset rs_;
     QString textCautare_;

@@ -68,10 +68,7 @@ Frm_Pozitionare_Sume::Frm_Pozitionare_Sume() : platform::Form(QStringLiteral("Fr
     connect(GridPozitionare, &platform::DataGrid::cellButtonClicked, this,
             [this](int column) { GridPozitionare_ButtonClick(column); });
 
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    platform::Screen::centreOnScreen(this);
 }
 
 Frm_Pozitionare_Sume::~Frm_Pozitionare_Sume()

@@ -235,6 +235,9 @@ void Frm_Recalculare_Sume::construieste()
         const QByteArray nume = QByteArray("Label_Nota_") + QByteArray::number(nr++);
         QLabel *l = eticheta(c, nume.constData(), QString::fromLatin1(text), 840, top, 9615, 255, false);
         l->setStyleSheet(QStringLiteral("color: rgb(255,0,0); background-color: rgb(255,255,255);"));
+        // A note a few pixels longer than its box in this font takes the rest
+        // of the white band up to the window's edge: nothing stands there.
+        platform::Screen::growToText(l, 10650 - 840, 255);
     }
 
     // Focus order: the boxes row by row, the total, the button, and last the
@@ -281,11 +284,7 @@ bool Frm_Recalculare_Sume::eventFilter(QObject *watched, QEvent *event)
 
 void Frm_Recalculare_Sume::onLoad()
 {
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    platform::Screen::centreOnScreen(this);
     try {
         Citeste_Totaluri();
     } catch (...) {

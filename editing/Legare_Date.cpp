@@ -19,7 +19,11 @@ namespace Legare_Date {
 
 // ---------------------------------------------------------------- boxes
 
-Caseta::Caseta(bool selecteazaLaFocus, QWidget *parent) : QLineEdit(parent), selecteaza_(selecteazaLaFocus) {}
+Caseta::Caseta(bool selecteazaLaFocus, QWidget *parent) : QLineEdit(parent), selecteaza_(selecteazaLaFocus)
+{
+    if (selecteaza_)
+        Pastreaza_Selectia_La_Clic(this);
+}
 
 void Caseta::focusInEvent(QFocusEvent *event)
 {
@@ -37,6 +41,8 @@ CasetaMultipla::CasetaMultipla(bool selecteazaLaFocus, QWidget *parent)
     : QPlainTextEdit(parent), selecteaza_(selecteazaLaFocus)
 {
     setTabChangesFocus(true);
+    if (selecteaza_)
+        Pastreaza_Selectia_La_Clic(this);
 }
 
 void CasetaMultipla::focusInEvent(QFocusEvent *event)

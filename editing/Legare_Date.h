@@ -29,7 +29,8 @@ class Form;
 namespace Legare_Date {
 
 // A one-line input box that, on receiving the focus, either selects its whole
-// text (Selecteaza_Tot_Textul) or selects nothing, also when tabbed into.
+// text (Selecteaza_Tot_Textul) or selects nothing, also when tabbed into. A box
+// that selects keeps the selection after the mouse click that gave it the focus.
 class Caseta : public QLineEdit {
     Q_OBJECT
 public:

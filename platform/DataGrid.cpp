@@ -204,6 +204,7 @@ void DataGrid::setDataSource(Recordset *recordset)
     readRows();
     for (int i = 0; i < columnCount(); ++i)
         setColumnHidden(i, false);
+    fitColumns();
     syncPosition();
 }
 
@@ -216,7 +217,18 @@ void DataGrid::refresh()
     readRows();
     for (int i = 0; i < columnCount(); ++i)
         setColumnHidden(i, !columns_[size_t(i)].visible);
+    fitColumns();
     syncPosition();
+}
+
+void DataGrid::fitColumns()
+{
+    // A column that was given no width is as wide as its heading and its
+    // texts, so that they can be read whole.
+    ensurePolished();
+    for (int i = 0; i < columnCount(); ++i)
+        if (columns_[size_t(i)].widthTwips == 0 && columns_[size_t(i)].visible)
+            resizeColumnToContents(i);
 }
 
 void DataGrid::readRows()
@@ -291,7 +303,10 @@ void DataGrid::showCurrent()
     syncing_ = true;
     if (row_ >= 0 && column_ >= 0 && column_ < columnCount()) {
         const QModelIndex index = model_->index(row_, column_);
-        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::ClearAndSelect;
+        if (selectionBehavior() == QAbstractItemView::SelectRows)
+            flags |= QItemSelectionModel::Rows;
+        selectionModel()->setCurrentIndex(index, flags);
         scrollTo(index);
     } else {
         selectionModel()->clearSelection();

@@ -72,6 +72,7 @@ public:
     int columnCount() const { return int(columns_.size()); }
     QString columnCaption(int column) const;
     void setColumnCaption(int column, const QString &caption);
+    // A column that was given no width fits its heading and its texts.
     int columnWidthTwips(int column) const;
     void setColumnWidthTwips(int column, int twips);
     bool columnLocked(int column) const;
@@ -148,6 +149,7 @@ private:
     void readRows();
     void readRow(int row);
     void showCurrent();
+    void fitColumns();
     void placeCellButton();
     void reportError(const QString &message) const;
     // Runs after each of our own event handlers: the handler may have moved

@@ -4,9 +4,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -194,12 +196,40 @@ QString chooseFolder(const QString &title, const QString &initialDir)
                                              QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
 }
 
+namespace {
+
+// The folder of the last PDF file printed to in this run: a print of the whole
+// DVV asks twice, and the second dialog proposes where the first went.
+QString g_pdfFolder;
+
+void rememberPdfFolder(const QPrinter &printer)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        g_pdfFolder = QFileInfo(printer.outputFileName()).absolutePath();
+}
+
+// The file the dialog proposes when the user prints to a file: the document's
+// name in the folder last chosen. Only the proposal changes; the printer chosen
+// in the dialog stays the system's default.
+void proposePdfFile(QPrintDialog &dialog, const QPrinter &printer)
+{
+    if (g_pdfFolder.isEmpty() || !printer.outputFileName().isEmpty())
+        return;
+    if (auto *file = dialog.findChild<QLineEdit *>(QStringLiteral("filename"))) {
+        const QString name = printer.docName().isEmpty() ? QStringLiteral("print") : printer.docName();
+        file->setText(QDir(g_pdfFolder).filePath(name + QStringLiteral(".pdf")));
+    }
+}
+
+} // namespace
+
 bool printDialog(QPrinter &printer)
 {
     DialogRequest request;
     request.kind = DialogRequest::Kind::Print;
     request.text = printer.printerName();
     request.title = printer.docName();
+    request.initialPath = g_pdfFolder;
     if (g_answerer) {
         const DialogAnswer a = g_answerer->answer(request);
         if (!a.accepted)
@@ -208,11 +238,18 @@ bool printDialog(QPrinter &printer)
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(a.pdfOutputFile);
         }
+        rememberPdfFolder(printer);
         return true;
     }
     QPrintDialog dialog(&printer, dialogParent());
-    return dialog.exec() == QDialog::Accepted;
+    proposePdfFile(dialog, printer);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    rememberPdfFolder(printer);
+    return true;
 }
+
+void forgetPdfFolderForTests() { g_pdfFolder.clear(); }
 
 std::shared_ptr<DialogAnswerer> setAnswerer(std::shared_ptr<DialogAnswerer> answerer)
 {

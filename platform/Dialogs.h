@@ -23,7 +23,8 @@ struct DialogRequest {
                          // print dialog: the document's name
     MsgIcon icon = MsgIcon::None;
     MsgButtons buttons = MsgButtons::Ok;
-    QString initialPath; // file and folder dialogs
+    QString initialPath; // file and folder dialogs; print dialog: the folder proposed
+                         // for a PDF file
 };
 
 struct DialogAnswer {
@@ -52,7 +53,11 @@ QString fileOpen(const QString &title, const QString &filter, const QString &ini
 QString chooseFolder(const QString &title, const QString &initialDir);
 // Shows the print dialog for this printer; false when cancelled. The scripted
 // answerer may direct the output to a PDF file.
+// The dialog's request carries, as initialPath, the folder of the PDF file
+// last printed to in this run (empty before the first).
 bool printDialog(QPrinter &printer);
+// Tests: a run that has printed to no PDF file yet.
+void forgetPdfFolderForTests();
 
 // Installs an answerer (nullptr restores the real dialogs). Returns the previous one.
 std::shared_ptr<DialogAnswerer> setAnswerer(std::shared_ptr<DialogAnswerer> answerer);

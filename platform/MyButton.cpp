@@ -1,5 +1,7 @@
 #include "platform/MyButton.h"
 
+#include "platform/Screen.h"
+
 #include <QIcon>
 
 namespace platform {
@@ -8,11 +10,7 @@ MyButton::MyButton(const QString &name, QWidget *parent)
     : QPushButton(parent)
 {
     setObjectName(name);
-    QFont f = font();
-    f.setFamily(QStringLiteral("Arial"));
-    f.setPointSizeF(12);
-    f.setBold(true);
-    setFont(f);
+    setFont(Screen::designFont(QStringLiteral("Arial"), 12, true));
     // A large command button acts only when clicked; Enter in a text box of
     // the same window must not press it.
     setAutoDefault(false);

@@ -32,6 +32,11 @@ QString mappedFontFamily(const QString &designFamily)
         return QStringLiteral("Liberation Sans");
     if (reportNamesEqual(f, QStringLiteral("Courier New")))
         return QStringLiteral("Liberation Mono");
+    // The forms' own font, a bitmap font of Windows: FreeSans matched its
+    // captions' widths closest of the free fonts measured (within 2 pixels in
+    // 8.25 points), where Liberation Sans runs wider and DejaVu Sans far wider.
+    if (reportNamesEqual(f, QStringLiteral("MS Sans Serif")))
+        return QStringLiteral("FreeSans");
     return f;
 }
 

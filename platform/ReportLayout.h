@@ -211,7 +211,8 @@ struct ReportLayout {
 };
 
 // The family that paints a designed family: the metric-compatible Liberation
-// fonts for the Windows families the forms were drawn with, others unchanged.
+// fonts for the Windows families the forms were drawn with, FreeSans for the
+// windows' MS Sans Serif, others unchanged.
 QString mappedFontFamily(const QString &designFamily);
 
 // Names compare without regard to case throughout the report engine.

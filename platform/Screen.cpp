@@ -1,9 +1,15 @@
 #include "platform/Screen.h"
 
+#include "platform/ReportLayout.h"
+
+#include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QMargins>
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform::Screen {
@@ -73,6 +79,118 @@ QSize workAreaTwips()
 }
 
 void setWorkAreaPixelsForTests(std::optional<QSize> pixels) { g_workAreaPixels = pixels; }
+
+QFont designFont(const QString &family, double pointSize, bool bold)
+{
+    QFont font(mappedFontFamily(family));
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    return font;
+}
+
+QFont formFont() { return designFont(QStringLiteral("MS Sans Serif"), 8.25); }
+
+void applyFormFont()
+{
+    for (const char *designed : {"MS Sans Serif", "Arial", "Times New Roman", "Courier New"}) {
+        const QString family = QString::fromLatin1(designed);
+        QFont::insertSubstitution(family, mappedFontFamily(family));
+    }
+    QApplication::setFont(formFont());
+}
+
+void growToText(QLabel *label, double maxWidthTwips, double maxHeightTwips)
+{
+    if (!label)
+        return;
+    label->ensurePolished();
+    const QFontMetrics fm(label->font());
+    const QSize frame = label->size() - label->contentsRect().size() + QSize(2, 2) * label->margin();
+    QSize need;
+    if (label->wordWrap()) {
+        const int width = label->contentsRect().width() - 2 * label->margin();
+        need = QSize(width, fm.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, label->text()).height());
+    } else {
+        need = fm.boundingRect(QRect(0, 0, 100000, 100000), 0, label->text()).size();
+    }
+    need += frame;
+    const int width = std::clamp(need.width(), label->width(), std::max(label->width(), twipsToPixels(maxWidthTwips)));
+    const int height =
+        std::clamp(need.height(), label->height(), std::max(label->height(), twipsToPixels(maxHeightTwips)));
+    label->resize(width, height);
+}
+
+namespace {
+
+QRect workAreaPixels()
+{
+    if (g_workAreaPixels)
+        return QRect(QPoint(0, 0), *g_workAreaPixels);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        return screen->availableGeometry();
+    return QRect();
+}
+
+// The frame that the window system puts round a window, as it has put it round
+// a window of the program already on the screen.
+QMargins frameOfShownWindow(const QWidget *except)
+{
+    if (except->windowFlags() & Qt::FramelessWindowHint)
+        return QMargins();
+    for (const QWidget *w : QApplication::topLevelWidgets()) {
+        if (w == except || !w->isVisible() || !w->testAttribute(Qt::WA_WState_Created)
+            || (w->windowFlags() & Qt::FramelessWindowHint) || w->windowType() == Qt::Popup
+            || w->windowType() == Qt::ToolTip)
+            continue;
+        const QRect f = w->frameGeometry();
+        const QRect g = w->geometry();
+        return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    }
+    return QMargins();
+}
+
+// The window's frame placed with its centre on `centre`, kept inside `area`.
+void placeFrame(QWidget *window, const QPoint &centre, const QRect &area)
+{
+    QRect frame = window->frameGeometry();
+    // Before its first showing a window knows no frame of its own yet: it will
+    // most likely get the one that the windows already shown have.
+    if (!window->testAttribute(Qt::WA_WState_Created) || frame.size().isEmpty())
+        frame = QRect(window->pos(), window->size()).marginsAdded(frameOfShownWindow(window));
+    frame.moveCenter(centre);
+    if (area.isValid()) {
+        if (frame.right() > area.right())
+            frame.moveRight(area.right());
+        if (frame.bottom() > area.bottom())
+            frame.moveBottom(area.bottom());
+        if (frame.left() < area.left())
+            frame.moveLeft(area.left());
+        if (frame.top() < area.top())
+            frame.moveTop(area.top());
+    }
+    window->move(frame.topLeft());
+}
+
+} // namespace
+
+void centreOnScreen(QWidget *window)
+{
+    if (!window)
+        return;
+    const QRect area = workAreaPixels();
+    placeFrame(window, area.center(), area);
+}
+
+void centreOver(QWidget *window, const QWidget *owner)
+{
+    if (!window)
+        return;
+    if (!owner || !owner->isVisible()) {
+        centreOnScreen(window);
+        return;
+    }
+    placeFrame(window, owner->frameGeometry().center(), workAreaPixels());
+}
 
 void setBusy(bool busy)
 {

@@ -176,6 +176,9 @@ Frm_Setare_Margini::Frm_Setare_Margini() : platform::Form(QStringLiteral("Frm_Se
     connect(Cmd_Renunta, &QPushButton::clicked, this, [this] { platform::Forms::unload(this); });
     connect(Cmd_Inchide, &QPushButton::clicked, this, [this] { platform::Forms::unload(this); });
     connect(Cmd_Default, &QPushButton::clicked, this, [this] { Cmd_Default_Click(); });
+
+    // A small window of the main window's: it opens over it, not in a corner.
+    platform::Screen::centreOver(this, platform::Forms::find(QStringLiteral("Frm_Meniu_Principal")));
 }
 
 Frm_Setare_Margini::~Frm_Setare_Margini()

@@ -36,6 +36,9 @@ Frm_selectie_tiparire::Frm_selectie_tiparire()
 
     connect(Cmd_OK, &QPushButton::clicked, this, [this] { Cmd_OK_Click(); });
     connect(Cmd_Renunta, &QPushButton::clicked, this, [this] { Cmd_Renunta_Click(); });
+
+    // A small window of the main window's: it opens over it, not in a corner.
+    platform::Screen::centreOver(this, platform::Forms::find(QStringLiteral("Frm_Meniu_Principal")));
 }
 
 QString Frm_selectie_tiparire::Text_Selectie(const QString &selectie)

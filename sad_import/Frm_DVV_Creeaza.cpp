@@ -22,8 +22,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
+
+#include <algorithm>
 
 using platform::Screen::setGeometryTwips;
 
@@ -48,7 +52,47 @@ QLabel *eticheta(QWidget *parent, const char *name, const QString &text, double 
     return l;
 }
 
+// The picture of the print button: a printer with a sheet coming out of it,
+// drawn here so that it looks the same on every desktop.
+QPixmap imprimanta(int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = size;
+    const QPen contur(QColor(40, 40, 40), std::max(1.0, s / 24.0));
+    p.setPen(contur);
+    // The paper waiting at the back.
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(s * 0.27, s * 0.06, s * 0.46, s * 0.34));
+    // The body, with its paper slot and a green light.
+    p.setBrush(QColor(150, 156, 168));
+    p.drawRoundedRect(QRectF(s * 0.06, s * 0.36, s * 0.88, s * 0.38), s * 0.08, s * 0.08);
+    p.setBrush(QColor(70, 74, 84));
+    p.drawRect(QRectF(s * 0.22, s * 0.62, s * 0.56, s * 0.06));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 200, 0));
+    p.drawEllipse(QRectF(s * 0.76, s * 0.44, s * 0.08, s * 0.08));
+    // The printed sheet coming out at the front, with its lines of text.
+    p.setPen(contur);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(s * 0.24, s * 0.65, s * 0.52, s * 0.3));
+    p.setPen(QPen(QColor(90, 90, 90), std::max(1.0, s / 32.0)));
+    for (const qreal y : {0.74, 0.81, 0.88})
+        p.drawLine(QPointF(s * 0.31, s * y), QPointF(s * 0.69, s * y));
+    return pixmap;
+}
+
 } // namespace
+
+QIcon Frm_DVV_Creeaza::Imprimanta()
+{
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48})
+        icon.addPixmap(imprimanta(size));
+    return icon;
+}
 
 Frm_DVV_Creeaza::Frm_DVV_Creeaza() : platform::Form(QStringLiteral("Frm_DVV_Creeaza")) { construieste(); }
 
@@ -96,8 +140,7 @@ void Frm_DVV_Creeaza::construieste()
     Creaza_DVV = buton(c, "Creaza_DVV", QStringLiteral("Citeste fisier"), 10080, 1080, 1900, 495, "rgb(192,255,255)");
     Cmd_DVV = buton(c, "Cmd_DVV", QStringLiteral("Vizualizare DVV"), 10080, 1800, 1900, 495);
     CmdTipareste = buton(c, "CmdTipareste", QStringLiteral("Tipareste DVV-ul"), 10080, 2640, 1935, 615);
-    CmdTipareste->setIcon(QIcon::fromTheme(QStringLiteral("document-print"),
-                                           style()->standardIcon(QStyle::SP_DialogSaveButton)));
+    CmdTipareste->setIcon(Imprimanta());
     CmdTipareste->setIconSize(QSize(24, 24));
     Cmd_Recalculeaza = buton(c, "Cmd_Recalculeaza", QStringLiteral("Recalculeaza Sume"), 10080, 3600, 1900, 495,
                              "rgb(255,224,192)");

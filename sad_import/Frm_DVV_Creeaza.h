@@ -6,6 +6,7 @@
 // "Vizualizare DVV" after every import that succeeded.
 #include "platform/Forms.h"
 
+#include <QIcon>
 #include <QString>
 
 #include <optional>
@@ -26,6 +27,9 @@ class Frm_DVV_Creeaza : public platform::Form {
     Q_OBJECT
 public:
     Frm_DVV_Creeaza();
+
+    // The picture of "Tipareste DVV-ul": a printer.
+    static QIcon Imprimanta();
 
     // Controls, named after the window's controls.
     QLabel *Label1 = nullptr;

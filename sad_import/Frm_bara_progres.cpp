@@ -44,10 +44,7 @@ Frm_bara_progres::Frm_bara_progres() : platform::Form(QStringLiteral("Frm_bara_p
     platform::Screen::setGeometryTwips(titlu_, 120, 120, 8175, 255);
     // The step texts are shown as they are, never read as markup.
     titlu_->setTextFormat(Qt::PlainText);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSizeF(8.25);
-    font.setBold(true);
-    titlu_->setFont(font);
+    titlu_->setFont(platform::Screen::designFont(QStringLiteral("MS Sans Serif"), 8.25, true));
     QPalette pal = titlu_->palette();
     pal.setColor(QPalette::WindowText, Qt::black);
     titlu_->setPalette(pal);

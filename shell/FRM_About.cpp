@@ -29,10 +29,7 @@ void aranjeaza(QLabel *label, int left, int top, int width, int height, const QS
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);
-    QFont font(family);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    label->setFont(font);
+    label->setFont(platform::Screen::designFont(family, points, bold));
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, colour);
     label->setPalette(pal);
@@ -94,8 +91,7 @@ void FRM_About::construieste()
 
     setClientSizeTwips(5805, 4440);
     setFixedSize(size());
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    platform::Screen::centreOnScreen(this);
 }
 
 void FRM_About::onLoad()

@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QDate>
 #include <QFont>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -67,10 +68,7 @@ void aranjeaza(QLabel *label, int left, int top, int width, int height, double p
     // Every text here may come from the registry store: plain text, never markup.
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    label->setFont(font);
+    label->setFont(platform::Screen::designFont(QStringLiteral("Arial"), points, bold));
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, colour);
     label->setPalette(pal);
@@ -543,8 +541,19 @@ void Frm_Meniu_Principal::Setari_margini_Click()
 
 void Frm_Meniu_Principal::Ajutor_Click()
 {
-    // The result is not examined: a missing page or browser shows nothing.
-    pas([] { platform::Shell::openDocument(platform::ProgramFolder::file(Pagina_Ajutor)); });
+    pas([] {
+        const QString pagina = platform::ProgramFolder::file(Pagina_Ajutor);
+        if (platform::Shell::openDocument(pagina))
+            return;
+        // The desktop could not hand the page to any program: the user is told
+        // which page, so that it can be opened by hand.
+        const QString motiv = QFileInfo::exists(pagina)
+            ? QStringLiteral("Nu exista un program care sa deschida paginile .htm (instalati un browser).")
+            : QStringLiteral("Fisierul nu exista.");
+        platform::Dialogs::msgBox(QStringLiteral("Nu pot deschide pagina de ajutor ") + platform::displayPath(pagina)
+                                      + QStringLiteral("\r\n") + motiv,
+                                  MsgButtons::Ok, MsgIcon::Exclamation);
+    });
 }
 
 void Frm_Meniu_Principal::Label1_Click()

@@ -24,9 +24,7 @@ QLabel *eticheta(QWidget *parent, const char *name, const QString &text, double 
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    label->setFont(font);
+    label->setFont(platform::Screen::designFont(QStringLiteral("Arial"), points));
     setGeometryTwips(label, 0, top, Latime_Client, height);
     // The splash answers no click.
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -46,15 +44,15 @@ Frm_Pornire::Frm_Pornire() : platform::Form(QStringLiteral("Frm_Pornire"))
 
     Label1 = eticheta(this, "Label1", QStringLiteral("DVV"), 48, 1200, 975);
     Label5 = eticheta(this, "Label5", Pagina_Web_Furnizor, 20.25, 2880, 735);
+    // Liberation Sans spaces its lines a little wider than Arial did: the title
+    // takes some of the free band above the web address (from 2880).
+    platform::Screen::growToText(Label1, Latime_Client, 2880 - 1200);
     QPalette blue = Label5->palette();
     blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
     Label5->setPalette(blue);
 
     setClientSizeTwips(Latime_Client, Inaltime_Client);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect area = screen->availableGeometry();
-        move(area.center() - rect().center());
-    }
+    platform::Screen::centreOnScreen(this);
 }
 
 void Frm_Pornire::onLoad()

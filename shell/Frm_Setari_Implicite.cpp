@@ -34,7 +34,7 @@ namespace {
 // the two long options of this dialog need; the whole box answers a click.
 class OptiuneRinduri : public QRadioButton {
 public:
-    using QRadioButton::QRadioButton;
+    explicit OptiuneRinduri(QWidget *parent) : QRadioButton(parent) { setProperty("wordWrap", true); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -107,11 +107,9 @@ Frm_Setari_Implicite::Frm_Setari_Implicite() : platform::Form(QStringLiteral("Fr
 
 void Frm_Setari_Implicite::construieste()
 {
-    // The dialog was laid out for a narrow 8-point face; its labels fit their
-    // boxes only in a face of that width.
-    QFont face(QStringLiteral("Arial"));
-    face.setPointSizeF(8.25);
-    setFont(face);
+    // The dialog was laid out in the forms' font; its labels fit their boxes
+    // only in a face of those widths.
+    setFont(platform::Screen::formFont());
     QWidget *c = client();
 
     NrZecStatistic = platform::named(new QLineEdit(c), "NrZecStatistic");
@@ -172,8 +170,7 @@ void Frm_Setari_Implicite::construieste()
     QWidget::setTabOrder(Option1, Option2);
 
     setClientSizeTwips(7725, 5415);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    platform::Screen::centreOnScreen(this);
 }
 
 void Frm_Setari_Implicite::onLoad()

@@ -1,7 +1,10 @@
 #include "shell/Selectare_Text_Control.h"
 
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -49,4 +52,63 @@ void Selecteaza_Tot_Textul(QWidget *field)
         return;
     if (auto *line = field->findChild<QLineEdit *>())
         selectIn(line);
+}
+
+namespace {
+
+// Watches the field (for its focus) and the widget that receives its mouse
+// events (the viewport of a text edit, the field itself otherwise).
+class SelectieLaClic : public QObject {
+public:
+    SelectieLaClic(QWidget *field, QWidget *mouseTarget) : QObject(field), field_(field), mouseTarget_(mouseTarget)
+    {
+        field->installEventFilter(this);
+        if (mouseTarget != field)
+            mouseTarget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == field_ && event->type() == QEvent::FocusIn) {
+            // The focus is given before the press that gave it is delivered.
+            armed_ = static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason;
+            return false;
+        }
+        if (watched == field_ && event->type() == QEvent::FocusOut) {
+            armed_ = false;
+            return false;
+        }
+        if (watched != mouseTarget_ || !armed_)
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            // The click that brought the focus: the text stays selected.
+            Selecteaza_Tot_Textul(field_);
+            return true;
+        case QEvent::MouseButtonRelease:
+            armed_ = false;
+            Selecteaza_Tot_Textul(field_);
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QWidget *field_;
+    QWidget *mouseTarget_;
+    bool armed_ = false;
+};
+
+} // namespace
+
+void Pastreaza_Selectia_La_Clic(QWidget *field)
+{
+    if (!field)
+        return;
+    QWidget *mouseTarget = field;
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(field))
+        mouseTarget = area->viewport();
+    new SelectieLaClic(field, mouseTarget);
 }

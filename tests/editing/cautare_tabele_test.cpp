@@ -156,7 +156,7 @@ TEST_F(CautareTest, TypingSearchesTheCurrentColumnAndStartsAgainWhenNothingMatch
 
     // Another column is searched when the cursor stands in it.
     grid->setCurrentColumn(1);
-    QTest::keyClick(grid, Qt::Key_Escape);   // a character too: matches nothing, starts again
+    QTest::keyClick(grid, Qt::Key_Backspace);   // a character too: matches nothing, starts again
     EXPECT_EQ(lookup->Text_Cautare(), "");
     for (char k : {'d', 'i'})
         QTest::keyClick(grid, k);
@@ -211,6 +211,65 @@ TEST_F(CautareTest, DoubleClickAndTheCloseBoxCopyTheCurrentRow)
     lookup->close();
     EXPECT_FALSE(platform::Forms::isLoaded<Frm_CautareTabele>());
     EXPECT_EQ(target->columnText(1), "A*E");
+}
+
+TEST_F(CautareTest, EscapeClosesWithoutCopyingAndKeepsTheTargetsValue)
+{
+    // The user looks for 17B, moves on to the next code and then changes their
+    // mind: Escape leaves the target's 17A as it was, with no pending edit.
+    Param_Cautare.Text_Cautat = "17B";
+    Frm_CautareTabele *lookup = open();
+    DataGrid *grid = lookup->GridCautare;
+    ASSERT_EQ(current(lookup), "17B");
+    QTest::keyClick(grid, 'a');
+    ASSERT_EQ(current(lookup), "AB");
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_FALSE(platform::Forms::isLoaded<Frm_CautareTabele>());
+    EXPECT_FALSE(Conexiune_Cautare.isOpen());
+    EXPECT_EQ(target->currentRow(), 1);
+    EXPECT_EQ(target->columnText(1), "17A");
+    EXPECT_FALSE(targetRs.editPending());
+    EXPECT_EQ(target->window()->focusWidget(), target.get());
+    EXPECT_TRUE(dialogs->requests().empty());
+
+    // Straight after opening, too: nothing is appended to a search, nothing copied.
+    lookup = open();
+    QTest::keyClick(lookup->GridCautare, Qt::Key_Escape);
+    EXPECT_FALSE(platform::Forms::isLoaded<Frm_CautareTabele>());
+    EXPECT_EQ(target->columnText(1), "17A");
+}
+
+TEST_F(CautareTest, TheListIsReadableItsRowLitAndAnEmptySearchShowsNoBand)
+{
+    execute("INSERT INTO Coduri (Cod, Nume) VALUES (?, ?)",
+            {"11A", "Pretul net in valuta al marfurilor importate, conform facturii"});
+    Param_Cautare.Text_Cautat = "11A";
+    Frm_CautareTabele *lookup = open();
+    DataGrid *grid = lookup->GridCautare;
+    ASSERT_EQ(current(lookup), "11A");
+    EXPECT_FALSE(lookup->Label2->isVisible());
+
+    // Every text of both columns fits its column, and the last column reaches
+    // the grid's right edge.
+    const QFontMetrics fm(grid->font());
+    for (int column = 0; column < 2; ++column) {
+        const int width = grid->columnWidth(column);
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            const QString text = grid->model()->index(row, column).data().toString();
+            EXPECT_LE(fm.horizontalAdvance(text), width) << text.toStdString();
+        }
+    }
+    EXPECT_EQ(grid->columnViewportPosition(1) + grid->columnWidth(1), grid->viewport()->width());
+
+    // The whole current row is selected.
+    const QModelIndexList selected = grid->selectionModel()->selectedIndexes();
+    ASSERT_EQ(selected.size(), 2);
+    EXPECT_EQ(selected[0].row(), grid->currentRow());
+    EXPECT_EQ(selected[1].row(), grid->currentRow());
+
+    QTest::keyClick(grid, 'a');
+    EXPECT_TRUE(lookup->Label2->isVisible());
+    EXPECT_EQ(lookup->Label2->text(), "In curs de cautare : a");
 }
 
 TEST_F(CautareTest, ACountOutsideOneToFiveCopiesNothingButStillClosesAndFocusesTheTarget)

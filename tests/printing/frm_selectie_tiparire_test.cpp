@@ -6,6 +6,7 @@
 #include "printing/Frm_selectie_tiparire.h"
 #include "shell/Globale.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -106,6 +107,36 @@ TEST(FrmSelectieTiparire, OkOnTotPrintsTheFirstPageThenTheSheets)
     EXPECT_EQ(printing.busyAtPrint, std::vector<bool>({true, true}));
     EXPECT_FALSE(platform::Screen::isBusy());
     EXPECT_EQ(window(), nullptr);
+}
+
+TEST(FrmSelectieTiparire, TheSecondDialogOfTotProposesTheFolderTheFirstWentTo)
+{
+    testsupport::ScopedForms forms;
+    DvvFolder dvv;
+    ASSERT_TRUE(dvv.isValid());
+    fill(dvv);
+    platform::Dialogs::forgetPdfFolderForTests();
+    const QString chosen = dvv.path() + "/Declaratii tiparite";
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    Printing printing;
+    printing.script().answerPrintToPdf(chosen + "/p1.pdf").answerPrintToPdf(dvv.pdf("restul"));
+    Deschide_Selectie_Tiparire("TOT");
+    click(window()->Cmd_OK);
+    std::vector<platform::DialogRequest> prints;
+    for (const auto &r : printing.script().requests())
+        if (r.kind == platform::DialogRequest::Kind::Print)
+            prints.push_back(r);
+    ASSERT_EQ(prints.size(), 2u);
+    EXPECT_EQ(prints[0].initialPath, "");   // nothing chosen yet in this run
+    EXPECT_EQ(prints[1].initialPath, chosen);
+    EXPECT_TRUE(QFile::exists(chosen + "/p1.pdf"));
+
+    // The next print of the run starts where the last PDF went.
+    printing.script().answerPrintToPdf(chosen + "/p1b.pdf");
+    Deschide_Selectie_Tiparire("PAG_1");
+    click(window()->Cmd_OK);
+    ASSERT_EQ(printing.script().requests().size(), 3u);
+    EXPECT_EQ(printing.script().requests()[2].initialPath, dvv.path());
 }
 
 TEST(FrmSelectieTiparire, EachScopePrintsItsPart)

@@ -467,14 +467,28 @@ TEST_F(MainWindow, HelpAndWebPageGoThroughTheShell)
     EXPECT_EQ(shell->requests[2].target, Pagina_Web_Furnizor);
 }
 
-TEST_F(MainWindow, AFailingShellShowsNothing)
+TEST_F(MainWindow, AHelpPageThatNothingCanOpenIsNamedAFailingWebPageShowsNothing)
 {
     shell->result = false;
     Frm_Meniu_Principal *w = shown();
+    const QString help = file("System/Ajutor/PDF_to_TXT/Dvv_1_demo.htm");
+    ASSERT_TRUE(QFileInfo::exists(help));
+    dialogs->expectMessage("Nu pot deschide pagina de ajutor " + help + kCrLf
+                           + "Nu exista un program care sa deschida paginile .htm (instalati un browser).");
     w->Ajutor->trigger();
+    ASSERT_EQ(dialogs->requests().size(), 1u);
+    EXPECT_EQ(dialogs->requests()[0].title, "Corvane");
+    EXPECT_EQ(dialogs->requests()[0].icon, platform::MsgIcon::Exclamation);
+
+    // The red hint opens the same page; a page that is gone is named as well.
+    ASSERT_TRUE(QFile::remove(help));
+    dialogs->expectMessage("Nu pot deschide pagina de ajutor " + help + kCrLf + "Fisierul nu exista.");
+    QTest::mouseClick(w->Label1, Qt::LeftButton);
+
+    // The vendor's web page is not the program's to explain.
     w->Label5_Click();
-    EXPECT_EQ(shell->requests.size(), 2u);
-    EXPECT_TRUE(dialogs->requests().empty());
+    EXPECT_EQ(shell->requests.size(), 3u);
+    EXPECT_EQ(dialogs->requests().size(), 2u);
 }
 
 class PdfCommand : public MainWindow {
