@@ -319,10 +319,10 @@ TEST_P(Layout1Locale, PrintsEveryDataFieldAtItsPlace)
     for (const Expect &e : kHeadings)
         EXPECT_EQ(textOf(p, 1, e.control), e.point);
     // The form's own letters, in the fonts the form names.
-    EXPECT_EQ(textOf(p, 1, "Label43", "Section2", 567), QString::fromUtf8("COMUNITATEA EUROPEANÃ"));
-    EXPECT_EQ(textOf(p, 1, "Label45", "Section2", 567), QString::fromUtf8("PAGINÃ SUPLIMENTARÃ"));
+    EXPECT_EQ(textOf(p, 1, "Label43", "Section2", 567), QString::fromUtf8("COMUNITATEA EUROPEANĂ"));
+    EXPECT_EQ(textOf(p, 1, "Label45", "Section2", 567), QString::fromUtf8("PAGINĂ SUPLIMENTARĂ"));
     EXPECT_EQ(textOf(p, 1, "Label44", "Section2", 567), "D.V. 1 BIS");
-    EXPECT_EQ(textOf(p, 1, "Label14"), QString::fromUtf8("a) materiale, componente, piese ºi articole similare"));
+    EXPECT_EQ(textOf(p, 1, "Label14"), QString::fromUtf8("a) materiale, componente, piese şi articole similare"));
     EXPECT_EQ(textOf(p, 1, "Label70"), "MONEDA CURS");
     const QStringList fonts = printtest::fonts(p.pdf);
     EXPECT_TRUE(fonts.contains("LiberationSerif")) << fonts.join(' ').toStdString();

@@ -281,7 +281,7 @@ TEST_P(Layout3Switch, FootBoxAndTotalLineFollowTheSetting)
     EXPECT_EQ(textOf(p, 1, "Label35"), "ELEMENTUL DE VALOARE");
     EXPECT_EQ(textOf(p, 1, "Label36"), "SUMA");
     EXPECT_EQ(textOf(p, 1, "Label37"), "CURSUL DE SCHIMB");
-    EXPECT_TRUE(textOf(p, 1, "Label33").startsWith("(*) În cazul în care sumele sunt exprimate în MONEDÃ STRÃINÃ"));
+    EXPECT_TRUE(textOf(p, 1, "Label33").startsWith("(*) În cazul în care sumele sunt exprimate în MONEDĂ STRĂINĂ"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, Layout3Switch,
@@ -402,8 +402,8 @@ TEST(Layout3, PageReadsAsTheForm)
     const Printed p = printLayout3(dvv);
     ASSERT_TRUE(p.ok);
     const QString text = printtest::pageText(p.pdf, 1);
-    for (const char *words : {"COMUNITATEA EUROPEANÃ", "PAGINÃ SUPLIMENTARÃ", "D.V. 1 BIS", "PENTRU UZ OFICIAL",
-                              "12.Total A in MONEDA NATIONALA", "a) materiale, componente, piese ºi articole similare",
+    for (const char *words : {"COMUNITATEA EUROPEANĂ", "PAGINĂ SUPLIMENTARĂ", "D.V. 1 BIS", "PENTRU UZ OFICIAL",
+                              "12.Total A in MONEDA NATIONALA", "a) materiale, componente, piese şi articole similare",
                               "23. Total C", "24 . VALOAREA DECLARATA (A+B-C)"}) {
         SCOPED_TRACE(words);
         EXPECT_TRUE(text.simplified().contains(QString::fromUtf8(words))) << text.toStdString();

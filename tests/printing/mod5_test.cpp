@@ -220,10 +220,10 @@ TEST(Layout5, FormTextsPrintLetterForLetter)
     const Printed p = printLayout5(dvv);
     ASSERT_TRUE(p.ok);
     const struct { const char *section; const char *label; const char *text; } texts[] = {
-        {"Section2", "Label55", "COMUNITATEA EUROPEANÃ"},
-        {"Section2", "Label57", "PAGINÃ SUPLIMENTARÃ"},
+        {"Section2", "Label55", "COMUNITATEA EUROPEANĂ"},
+        {"Section2", "Label57", "PAGINĂ SUPLIMENTARĂ"},
         {"Section2", "Label56", "D.V. 1 BIS"},
-        {"Detaliu", "Label14", "a) materiale, componente, piese ºi articole similare încorporate în mãrfurile importate"},
+        {"Detaliu", "Label14", "a) materiale, componente, piese şi articole similare încorporate în mărfurile importate"},
         {"Detaliu", "Label22", "(b) cheltuieli de încarcare, de descarcare si de manipulare"},
         {"Detaliu", "Label28", "22. Drepturi de import si taxe de platit în Comunitate"},
         {"Detaliu", "Label35", "ELEMENTUL DE VALOARE"},

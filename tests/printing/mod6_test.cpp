@@ -520,8 +520,8 @@ TEST(Layout6, LayoutHoldsTheTotalsPage)
     }
     const platform::ReportSectionDesign &header = *l.findSection("Section2");
     ASSERT_EQ(header.controls.size(), 3u);
-    EXPECT_EQ(header.controls[0].caption, QString::fromUtf8("COMUNITATEA EUROPEANÃ"));
-    EXPECT_EQ(header.controls[1].caption, QString::fromUtf8("PAGINÃ SUPLIMENTARÃ"));
+    EXPECT_EQ(header.controls[0].caption, QString::fromUtf8("COMUNITATEA EUROPEANĂ"));
+    EXPECT_EQ(header.controls[1].caption, QString::fromUtf8("PAGINĂ SUPLIMENTARĂ"));
     EXPECT_EQ(header.controls[2].caption, "D.V. 1 BIS");
     EXPECT_EQ(header.controls[2].name, "Label2");
 }

@@ -500,5 +500,5 @@ TEST(Layout7, LayoutHoldsTheSheetAndTheTotalsBlock)
     EXPECT_EQ(design("Section5", "ELEMENT_21").caption, "20 ");
     EXPECT_EQ(design("Section5", "Label41").caption, "21 ");
     EXPECT_EQ(design("Section5", "Label37").caption, "    INCARCATURA INTERNA *)");
-    EXPECT_EQ(design("Section2", "Label48").caption, QString::fromUtf8("PAGINÃ SUPLIMENTARÃ"));
+    EXPECT_EQ(design("Section2", "Label48").caption, QString::fromUtf8("PAGINĂ SUPLIMENTARĂ"));
 }

@@ -136,7 +136,7 @@ TEST(FirstPage, PrintsTheFormsTextsInItsFonts)
     Tipareste_Pagina_1();
     const QString text = printtest::pageText(pdf, 1);
     for (const char *t : {"COMUNITATEA EUROPEANA", "DECLARATIA PENTRU VALOAREA IN VAMA", "D.V.1",
-                          "2.(a) NUMELE SI ADRESA CUMPÃRÃTORULUI", "PENTRU UZ OFICIAL",
+                          "2.(a) NUMELE SI ADRESA CUMPĂRĂTORULUI", "PENTRU UZ OFICIAL",
                           "(g) împreuna, ele controleaza direct sau indirect o terta persoana; sau",
                           "Persoana care declara valoarea, care semneaza si depune prezenta declaratie",
                           "10.a Numar de pagini suplimentare", "Semnatura :"})
