@@ -31,14 +31,18 @@
 // margins, or a band (with the page header and footer) taller than the paper
 // between the top and bottom margins, would be clipped. printReport() refuses
 // it before the print dialog (and again should the printer hold another page
-// layout after it) with a message box (no title: "Corvane"; critical icon)
-// whose text is fitProblem()'s (W, H, P whole twips):
-//   "The report width (W twips) is larger than the paper width between the
-//    margins (P twips)."
-//   "The section S (H twips with the page header and footer) is taller than
-//    the paper height between the margins (P twips)."
-// in the platform's own language, as its other errors; the printing may show
-// its own text instead (it can ask fitProblem() first).
+// layout after it) by throwing ReportError (Kind::DoesNotFit) whose message
+// is fitProblem()'s (W, H, P whole twips):
+//   "Raportul are W twips latime, iar intre marginile din stinga si din
+//    dreapta ale hirtiei sunt doar P twips."
+//   "Sectiunea S are H twips inaltime impreuna cu antetul si subsolul paginii,
+//    iar intre marginile de sus si de jos ale hirtiei sunt doar P twips."
+// so that the caller reports it like any other failed print, and can say
+// where its margins are set.
+//
+// Text: a text box prints the lines of its text that fit wholly within its
+// height and none of the rest, so its data never runs over a neighbouring
+// box; a label prints every line that starts inside its box.
 //
 // Errors: a section or control that the layout does not hold, a property that
 // the control's kind lacks, a bound column that the data source lacks, or a
@@ -183,8 +187,8 @@ public:
     // Checks the bindings and the fit, shows the print dialog
     // (Dialogs::printDialog) for a printer set to pageLayout(), and prints the
     // pages the dialog asks for (all, or its range). Returns false when the
-    // dialog was cancelled or the report was refused (after its message);
-    // throws ReportError on a binding or printer failure.
+    // dialog was cancelled; throws ReportError on a binding or printer
+    // failure and when the report does not fit (see Refusal).
     bool printReport();
     // Paints the pages onto a printer already set up (no dialog, no refusal
     // message), laid out for the printer's page layout, which it puts in
@@ -196,6 +200,7 @@ public:
 
 private:
     std::vector<Page> paginate(const QPageLayout &page) const;
+    void requireFit(const QPageLayout &page) const;
     const ReportSection *sectionOfKind(ReportSectionKind kind) const;
 
     ReportLayout layout_;

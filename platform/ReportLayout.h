@@ -127,6 +127,7 @@ public:
         UnknownColumn,  // a DataField that the data source does not hold
         WrongKind,      // a property that this kind of control does not have
         PrintFailed,    // the printer or PDF file could not be written
+        DoesNotFit,     // the report is larger than the paper between the margins
     };
     ReportError(Kind kind, const QString &message);
     Kind kind() const { return kind_; }

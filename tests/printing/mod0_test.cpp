@@ -384,6 +384,29 @@ INSTANTIATE_TEST_SUITE_P(
                     "Deduceri_Curs_3"}),
     [](const auto &info) { return "Case" + std::to_string(info.index); });
 
+// 16837.8 - 850 - 567 leaves 15421 twips for the page header (315) and a sheet
+// (15120): every layout-0 print is refused, and the user learns where to change it.
+TEST(Layout0, MarginsTooLargeForTheSheetAreRefusedThroughTheFramesMessage)
+{
+    DvvFolder dvv;
+    ASSERT_TRUE(dvv.isValid());
+    dvv.addSheet(firstSheet());
+    CSus = 850;
+    auto peek = std::make_shared<printtest::PeekAtPrintDialog>(nullptr);
+    peek->script().answerMessage();
+    auto previous = platform::Dialogs::setAnswerer(peek);
+    Tipareste_Pagini_Restul_Mod_0();
+    platform::Dialogs::setAnswerer(previous);
+    const QStringList texts = peek->script().messageTexts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(texts[0], "Paginile complementare nu au fost tiparite.\r\n5\r\nSectiunea Detaliu are 15435 twips inaltime "
+                        "impreuna cu antetul si subsolul paginii, iar intre marginile de sus si de jos ale hirtiei sunt "
+                        "doar 15421 twips. Micsorati marginile paginilor complementare in \"Setari margini DVV\".");
+    EXPECT_EQ(peek->script().requests().back().title, "Tiparire");
+    EXPECT_EQ(peek->script().requests().back().icon, platform::MsgIcon::Critical);
+    EXPECT_EQ(peek->printDialogs(), 0);
+}
+
 TEST(Layout0, UnwritablePdfIsReported)
 {
     DvvFolder dvv;
