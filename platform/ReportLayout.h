@@ -105,7 +105,8 @@
 // Errors: a file that cannot be read, is no JSON, or breaks a rule above
 // throws ReportError with a located message: the file, then the section and
 // control by name (or by place when the name is missing), then the key, e.g.
-//   ":/layouts/Rep_DVV_pag_1.json: section "Detaliu": control "Suma": key "dataFromat": unknown key"
+//   ":/layouts/Rep_DVV_pag_1.json: sectiunea "Detaliu": controlul "Suma": cheia "dataFromat":
+//    cheie necunoscuta pentru un control textBox"
 // ---------------------------------------------------------------------------
 #include "platform/NumberFormat.h"
 
