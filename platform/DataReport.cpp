@@ -31,10 +31,10 @@ namespace {
 QString kindName(ReportControlKind kind)
 {
     switch (kind) {
-    case ReportControlKind::Label: return QStringLiteral("label");
-    case ReportControlKind::TextBox: return QStringLiteral("text box");
-    case ReportControlKind::Line: return QStringLiteral("line");
-    case ReportControlKind::Shape: return QStringLiteral("shape");
+    case ReportControlKind::Label: return QStringLiteral("Eticheta");
+    case ReportControlKind::TextBox: return QStringLiteral("Caseta de text");
+    case ReportControlKind::Line: return QStringLiteral("Linia");
+    case ReportControlKind::Shape: return QStringLiteral("Forma");
     }
     return {};
 }
@@ -42,7 +42,7 @@ QString kindName(ReportControlKind kind)
 [[noreturn]] void wrongKind(const ReportControlDesign &c, const QString &property)
 {
     throw ReportError(ReportError::Kind::WrongKind,
-                      QStringLiteral("The %1 \"%2\" has no property %3.")
+                      QStringLiteral("%1 \"%2\" nu are proprietatea %3.")
                           .arg(kindName(c.kind), c.name, property));
 }
 
@@ -137,6 +137,10 @@ QString booleanText(const ReportBooleanFormat &f, const Variant &value)
     return value.text();
 }
 
+// Twips a line may pass its box's foot by and still count as inside: the
+// heights of the designed boxes are whole twips, a line's height is not.
+constexpr double kFitSlack = 0.01;
+
 void paintText(QPainter &painter, const ReportControlDesign &c, const QPointF &at, const QString &text)
 {
     const QRectF box(at, QSizeF(c.width, c.height));
@@ -186,10 +190,13 @@ void paintText(QPainter &painter, const ReportControlDesign &c, const QPointF &a
         layout.endLayout();
         for (int i = 0; i < layout.lineCount(); ++i) {
             const QTextLine line = layout.lineAt(i);
-            // A line that would start below the box is left out; the one that
-            // starts inside prints whole, as the form's tight boxes need.
-            if (line.y() >= bottom)
-                break;
+            // A text box's data stays inside its box: a line that does not fit
+            // wholly under its top is left out with all that follows, so a long
+            // text never runs over the next box of the form. A label's caption
+            // is the form's own wording and keeps the line that starts inside.
+            if (c.kind == ReportControlKind::TextBox ? line.y() + line.height() > bottom + kFitSlack
+                                                      : line.y() >= bottom)
+                return;
             line.draw(&painter, at);
         }
     }
@@ -289,7 +296,7 @@ const ReportControl &ReportSection::control(int position) const
 {
     if (position < 1 || position > controlCount())
         throw ReportError(ReportError::Kind::UnknownName,
-                          QStringLiteral("The section \"%1\" has no control at position %2 (it has %3).")
+                          QStringLiteral("Sectiunea \"%1\" nu are niciun control pe pozitia %2 (are %3).")
                               .arg(name_)
                               .arg(position)
                               .arg(controlCount()));
@@ -314,7 +321,7 @@ const ReportControl &ReportSection::control(const QString &name) const
     if (const ReportControl *c = findControl(name))
         return *c;
     throw ReportError(ReportError::Kind::UnknownName,
-                      QStringLiteral("The section \"%1\" has no control \"%2\".").arg(name_, name));
+                      QStringLiteral("Sectiunea \"%1\" nu are controlul \"%2\".").arg(name_, name));
 }
 
 ReportControl &ReportSection::control(const QString &name)
@@ -364,7 +371,7 @@ const ReportSection &DataReport::section(const QString &name) const
     if (const ReportSection *s = findSection(name))
         return *s;
     throw ReportError(ReportError::Kind::UnknownName,
-                      QStringLiteral("The report \"%1\" has no section \"%2\".").arg(layout_.name, name));
+                      QStringLiteral("Raportul \"%1\" nu are sectiunea \"%2\".").arg(layout_.name, name));
 }
 
 ReportSection &DataReport::section(const QString &name)
@@ -376,7 +383,7 @@ ReportSection &DataReport::section(int position)
 {
     if (position < 1 || position > sectionCount())
         throw ReportError(ReportError::Kind::UnknownName,
-                          QStringLiteral("The report \"%1\" has no section at position %2.")
+                          QStringLiteral("Raportul \"%1\" nu are nicio sectiune pe pozitia %2.")
                               .arg(layout_.name)
                               .arg(position));
     return sections_[std::size_t(position - 1)];
@@ -406,8 +413,8 @@ void DataReport::refresh() const
                 continue;
             if (!data_.hasColumn(c.dataField()))
                 throw ReportError(ReportError::Kind::UnknownColumn,
-                                  QStringLiteral("The data field \"%1\" of the text box \"%2\" is not a "
-                                                 "column of the data source.")
+                                  QStringLiteral("Campul \"%1\" al casetei de text \"%2\" nu este o "
+                                                 "coloana a sursei de date.")
                                       .arg(c.dataField(), c.name()));
         }
     }
@@ -428,8 +435,8 @@ QString DataReport::fitProblem(const QPageLayout &page) const
     const double height = g.contentHeight();
     // Half a twip of slack: the paper's size in points is not a whole number of twips.
     if (layout_.width > width + 0.5)
-        return QStringLiteral("The report width (%1 twips) is larger than the paper width between "
-                              "the margins (%2 twips).")
+        return QStringLiteral("Raportul are %1 twips latime, iar intre marginile din stinga si din dreapta "
+                              "ale hirtiei sunt doar %2 twips.")
             .arg(layout_.width)
             .arg(qFloor(width + 0.5));
     const ReportSection *ph = sectionOfKind(ReportSectionKind::PageHeader);
@@ -442,8 +449,8 @@ QString DataReport::fitProblem(const QPageLayout &page) const
                             || s.kind() == ReportSectionKind::PageFooter;
         const int needed = framed ? frame : frame + s.height();
         if (needed > height + 0.5)
-            return QStringLiteral("The section %1 (%2 twips with the page header and footer) is taller "
-                                  "than the paper height between the margins (%3 twips).")
+            return QStringLiteral("Sectiunea %1 are %2 twips inaltime impreuna cu antetul si subsolul "
+                                  "paginii, iar intre marginile de sus si de jos ale hirtiei sunt doar %3 twips.")
                 .arg(s.name())
                 .arg(needed)
                 .arg(qFloor(height + 0.5));
@@ -533,6 +540,14 @@ std::vector<DataReport::Page> DataReport::paginate(const QPageLayout &page) cons
     return pages;
 }
 
+void DataReport::requireFit(const QPageLayout &page) const
+{
+    // Clipping the form would lose its data without a word; the caller's own
+    // error path tells the user instead, as for any other failed print.
+    if (const QString problem = fitProblem(page); !problem.isEmpty())
+        throw ReportError(ReportError::Kind::DoesNotFit, problem);
+}
+
 int DataReport::pageCount() const { return pageCount(pageLayout()); }
 
 int DataReport::pageCount(const QPageLayout &page) const { return int(paginate(page).size()); }
@@ -576,8 +591,8 @@ void DataReport::paintPage(QPainter &painter, int pageIndex, qreal resolution,
                 if (!c.dataField.isEmpty() && row) {
                     if (!row->has(c.dataField) && !data_.hasColumn(c.dataField))
                         throw ReportError(ReportError::Kind::UnknownColumn,
-                                          QStringLiteral("The data field \"%1\" of the text box \"%2\" is "
-                                                         "not a column of the data source.")
+                                          QStringLiteral("Campul \"%1\" al casetei de text \"%2\" nu "
+                                                         "este o coloana a sursei de date.")
                                               .arg(c.dataField, c.name));
                     const Variant value = row->value(c.dataField);
                     text = c.booleanFormat ? booleanText(*c.booleanFormat, value) : c.dataFormat.apply(value);
@@ -756,10 +771,7 @@ bool DataReport::printReport()
 {
     refresh();
     const QPageLayout wanted = pageLayout();
-    if (const QString problem = fitProblem(wanted); !problem.isEmpty()) {
-        Dialogs::msgBox(problem, MsgButtons::Ok, MsgIcon::Critical);
-        return false;
-    }
+    requireFit(wanted);
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(layout_.title.isEmpty() ? layout_.name : layout_.title);
     printer.setFullPage(true);

@@ -30,14 +30,18 @@
 // Refusal: a report that is wider than the paper between the left and right
 // margins, or a band (with the page header and footer) taller than the paper
 // between the top and bottom margins, would be clipped. printReport() refuses
-// it before the print dialog with a message box (no title: "Corvane"; critical icon)
-// whose text is fitProblem()'s (W, H, P whole twips):
-//   "The report width (W twips) is larger than the paper width between the
-//    margins (P twips)."
-//   "The section S (H twips with the page header and footer) is taller than
-//    the paper height between the margins (P twips)."
-// in the platform's own language, as its other errors; the printing may show
-// its own text instead (it can ask fitProblem() first).
+// it before the print dialog by throwing ReportError (Kind::DoesNotFit) whose message
+// is fitProblem()'s (W, H, P whole twips):
+//   "Raportul are W twips latime, iar intre marginile din stinga si din
+//    dreapta ale hirtiei sunt doar P twips."
+//   "Sectiunea S are H twips inaltime impreuna cu antetul si subsolul paginii,
+//    iar intre marginile de sus si de jos ale hirtiei sunt doar P twips."
+// so that the caller reports it like any other failed print, and can say
+// where its margins are set.
+//
+// Text: a text box prints the lines of its text that fit wholly within its
+// height and none of the rest, so its data never runs over a neighbouring
+// box; a label prints every line that starts inside its box.
 //
 // Errors: a section or control that the layout does not hold, a property that
 // the control's kind lacks, a bound column that the data source lacks, or a
@@ -190,9 +194,9 @@ public:
     // prints, a yes/no box (no title, exclamation icon) names each such side
     // ("jos: formularul ajunge la 10,77 mm de marginea hirtiei, dar imprimanta
     // nu tipareste mai aproape de 12,7 mm.") and asks whether to print anyway.
-    // Returns false when the dialog was cancelled, the warning answered No or
-    // the report was refused (after its message); throws ReportError on a
-    // binding, paper or printer failure.
+    // Returns false when the dialog was cancelled or the warning answered No;
+    // throws ReportError on a binding, paper or printer failure and when the
+    // report does not fit (see Refusal).
     bool printReport();
     // Paints the pages onto a printer already set up (no dialog, no message),
     // laid out for pageLayout() from the paper's corner in full-page mode,
@@ -211,6 +215,7 @@ private:
     QRectF formArea(const QPageLayout &page) const;
     // Empty when the printer reaches every edge of formArea(), else the question.
     QString marginWarning(const QPrinter &printer, const QPageLayout &page) const;
+    void requireFit(const QPageLayout &page) const;
     const ReportSection *sectionOfKind(ReportSectionKind kind) const;
 
     ReportLayout layout_;

@@ -59,7 +59,7 @@ public:
 
     static QString keyAt(const QString &where, const QString &key)
     {
-        const QString k = QStringLiteral("key \"%1\"").arg(key);
+        const QString k = QStringLiteral("cheia \"%1\"").arg(key);
         return where.isEmpty() ? k : where + QStringLiteral(": ") + k;
     }
 
@@ -69,8 +69,8 @@ public:
         for (auto it = o.begin(); it != o.end(); ++it) {
             if (!keys.contains(it.key())) {
                 if (forWhat.isEmpty())
-                    fail(keyAt(where, it.key()), QStringLiteral("unknown key"));
-                fail(keyAt(where, it.key()), QStringLiteral("unknown key for a %1").arg(forWhat));
+                    fail(keyAt(where, it.key()), QStringLiteral("cheie necunoscuta"));
+                fail(keyAt(where, it.key()), QStringLiteral("cheie necunoscuta pentru un control %1").arg(forWhat));
             }
         }
     }
@@ -81,11 +81,11 @@ public:
         const QJsonValue v = o.value(key);
         if (v.isUndefined()) {
             if (required)
-                fail(where, QStringLiteral("key \"%1\" is missing").arg(key));
+                fail(where, QStringLiteral("lipseste cheia \"%1\"").arg(key));
             return fallback;
         }
         if (!v.isString())
-            fail(keyAt(where, key), QStringLiteral("must be a text"));
+            fail(keyAt(where, key), QStringLiteral("trebuie sa fie un text"));
         return v.toString();
     }
 
@@ -95,14 +95,14 @@ public:
         const QJsonValue v = o.value(key);
         if (v.isUndefined()) {
             if (required)
-                fail(where, QStringLiteral("key \"%1\" is missing").arg(key));
+                fail(where, QStringLiteral("lipseste cheia \"%1\"").arg(key));
             return fallback;
         }
         if (!v.isDouble())
-            fail(keyAt(where, key), QStringLiteral("must be a number of twips"));
+            fail(keyAt(where, key), QStringLiteral("trebuie sa fie un numar de twips"));
         const double d = v.toDouble();
         if (d != std::floor(d) || d < 0 || d > kMaxTwips)
-            fail(keyAt(where, key), QStringLiteral("must be a whole number of twips from 0 to %1")
+            fail(keyAt(where, key), QStringLiteral("trebuie sa fie un numar intreg de twips de la 0 la %1")
                                         .arg(qint64(kMaxTwips)));
         return int(d);
     }
@@ -113,7 +113,7 @@ public:
         if (v.isUndefined())
             return fallback;
         if (!v.isDouble() || v.toDouble() <= 0 || v.toDouble() > 500)
-            fail(keyAt(where, key), QStringLiteral("must be a size in points above 0"));
+            fail(keyAt(where, key), QStringLiteral("trebuie sa fie o marime in puncte mai mare decit 0"));
         return v.toDouble();
     }
 
@@ -123,7 +123,7 @@ public:
         if (v.isUndefined())
             return fallback;
         if (!v.isBool())
-            fail(keyAt(where, key), QStringLiteral("must be true or false"));
+            fail(keyAt(where, key), QStringLiteral("trebuie sa fie true sau false"));
         return v.toBool();
     }
 
@@ -134,7 +134,7 @@ public:
             return fallback;
         static const QRegularExpression rx(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
         if (!v.isString() || !rx.match(v.toString()).hasMatch())
-            fail(keyAt(where, key), QStringLiteral("must be a colour \"#RRGGBB\""));
+            fail(keyAt(where, key), QStringLiteral("trebuie sa fie o culoare \"#RRGGBB\""));
         return QColor(v.toString());
     }
 
@@ -145,7 +145,7 @@ public:
         const QJsonValue v = o.value(key);
         if (v.isUndefined()) {
             if (required)
-                fail(where, QStringLiteral("key \"%1\" is missing").arg(key));
+                fail(where, QStringLiteral("lipseste cheia \"%1\"").arg(key));
             return fallback;
         }
         QStringList names;
@@ -155,8 +155,8 @@ public:
             names << QStringLiteral("\"%1\"").arg(name);
         }
         const QString given = v.isString() ? QStringLiteral("\"%1\"").arg(v.toString())
-                                           : QStringLiteral("this value");
-        fail(keyAt(where, key), QStringLiteral("unknown value %1 (one of %2)")
+                                           : QStringLiteral("aceasta valoare");
+        fail(keyAt(where, key), QStringLiteral("valoare necunoscuta %1 (una dintre %2)")
                                     .arg(given, names.join(QStringLiteral(", "))));
     }
 
@@ -226,7 +226,7 @@ ReportControlDesign readControl(const Reader &r, const QJsonObject &o, const QSt
 
     c.name = r.text(o, where, QStringLiteral("name"), true);
     if (c.name.trimmed().isEmpty())
-        r.fail(Reader::keyAt(where, QStringLiteral("name")), QStringLiteral("must not be empty"));
+        r.fail(Reader::keyAt(where, QStringLiteral("name")), QStringLiteral("nu poate fi gol"));
     c.left = r.twips(o, where, QStringLiteral("left"), true);
     c.top = r.twips(o, where, QStringLiteral("top"), true);
     c.width = r.twips(o, where, QStringLiteral("width"), true);
@@ -275,9 +275,9 @@ ReportControlDesign readControl(const Reader &r, const QJsonObject &o, const QSt
         if (!b.isUndefined()) {
             const QString bw = Reader::keyAt(where, QStringLiteral("booleanFormat"));
             if (o.contains(QStringLiteral("dataFormat")))
-                r.fail(bw, QStringLiteral("not together with \"dataFormat\""));
+                r.fail(bw, QStringLiteral("nu poate sta impreuna cu \"dataFormat\""));
             if (!b.isObject())
-                r.fail(bw, QStringLiteral("must be an object {\"true\": ..., \"false\": ..., \"null\": ...}"));
+                r.fail(bw, QStringLiteral("trebuie sa fie un obiect {\"true\": ..., \"false\": ..., \"null\": ...}"));
             const QJsonObject bo = b.toObject();
             r.allowOnly(bo, bw, {QStringLiteral("true"), QStringLiteral("false"), QStringLiteral("null")},
                         QString());
@@ -312,7 +312,7 @@ ReportLayout ReportLayout::load(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw ReportError(ReportError::Kind::LayoutFile,
-                          QStringLiteral("%1: cannot be read: %2").arg(path, file.errorString()));
+                          QStringLiteral("%1: fisierul nu poate fi citit").arg(path));
     return parse(file.readAll(), path);
 }
 
@@ -325,11 +325,11 @@ ReportLayout ReportLayout::parse(const QByteArray &json, const QString &sourceNa
         const QByteArray before = json.left(err.offset);
         const int line = int(before.count('\n')) + 1;
         const int column = int(err.offset - (before.lastIndexOf('\n') + 1)) + 1;
-        r.fail(QStringLiteral("line %1, column %2").arg(line).arg(column),
-               QStringLiteral("not valid JSON: %1").arg(err.errorString()));
+        r.fail(QStringLiteral("linia %1, coloana %2").arg(line).arg(column),
+               QStringLiteral("nu este un text JSON valid"));
     }
     if (!doc.isObject())
-        r.fail(QString(), QStringLiteral("the layout must be a JSON object"));
+        r.fail(QString(), QStringLiteral("macheta trebuie sa fie un obiect JSON"));
     const QJsonObject top = doc.object();
     r.allowOnly(top, QString(),
                 {QStringLiteral("name"), QStringLiteral("title"), QStringLiteral("width"),
@@ -342,7 +342,7 @@ ReportLayout ReportLayout::parse(const QByteArray &json, const QString &sourceNa
     layout.source = sourceName;
     layout.name = r.text(top, QString(), QStringLiteral("name"), true);
     if (layout.name.trimmed().isEmpty())
-        r.fail(Reader::keyAt(QString(), QStringLiteral("name")), QStringLiteral("must not be empty"));
+        r.fail(Reader::keyAt(QString(), QStringLiteral("name")), QStringLiteral("nu poate fi gol"));
     layout.title = r.text(top, QString(), QStringLiteral("title"), false, layout.name);
     layout.width = r.twips(top, QString(), QStringLiteral("width"), true);
     layout.topMargin = r.twips(top, QString(), QStringLiteral("topMargin"), false, 1440);
@@ -356,15 +356,15 @@ ReportLayout ReportLayout::parse(const QByteArray &json, const QString &sourceNa
 
     const QJsonValue sv = top.value(QStringLiteral("sections"));
     if (sv.isUndefined())
-        r.fail(QString(), QStringLiteral("key \"sections\" is missing"));
+        r.fail(QString(), QStringLiteral("lipseste cheia \"sections\""));
     if (!sv.isArray())
-        r.fail(Reader::keyAt(QString(), QStringLiteral("sections")), QStringLiteral("must be an array"));
+        r.fail(Reader::keyAt(QString(), QStringLiteral("sections")), QStringLiteral("trebuie sa fie o lista"));
 
     QHash<QString, QString> names;   // upper-cased name -> where it was first met
     auto claim = [&](const QString &name, const QString &where) {
         const QString key = name.toUpper();
         if (names.contains(key))
-            r.fail(where, QStringLiteral("the name \"%1\" is already used by %2").arg(name, names.value(key)));
+            r.fail(where, QStringLiteral("numele \"%1\" este deja folosit de %2").arg(name, names.value(key)));
         names.insert(key, where);
     };
 
@@ -372,9 +372,9 @@ ReportLayout ReportLayout::parse(const QByteArray &json, const QString &sourceNa
     QSet<int> kindsSeen;
     for (int si = 0; si < sections.size(); ++si) {
         if (!sections.at(si).isObject())
-            r.fail(QStringLiteral("section %1").arg(si + 1), QStringLiteral("must be an object"));
+            r.fail(QStringLiteral("sectiunea %1").arg(si + 1), QStringLiteral("trebuie sa fie un obiect"));
         const QJsonObject so = sections.at(si).toObject();
-        const QString where = placeName(QStringLiteral("section"), so, si);
+        const QString where = placeName(QStringLiteral("sectiunea"), so, si);
         r.allowOnly(so, where,
                     {QStringLiteral("kind"), QStringLiteral("name"), QStringLiteral("height"),
                      QStringLiteral("visible"), QStringLiteral("pageBreak"), QStringLiteral("controls")},
@@ -390,12 +390,12 @@ ReportLayout ReportLayout::parse(const QByteArray &json, const QString &sourceNa
             ReportSectionKind::Detail, true);
         if (kindsSeen.contains(int(s.kind)))
             r.fail(Reader::keyAt(where, QStringLiteral("kind")),
-                   QStringLiteral("a layout has only one section of kind \"%1\"")
+                   QStringLiteral("o macheta are o singura sectiune de tipul \"%1\"")
                        .arg(so.value(QStringLiteral("kind")).toString()));
         kindsSeen.insert(int(s.kind));
         s.name = r.text(so, where, QStringLiteral("name"), true);
         if (s.name.trimmed().isEmpty())
-            r.fail(Reader::keyAt(where, QStringLiteral("name")), QStringLiteral("must not be empty"));
+            r.fail(Reader::keyAt(where, QStringLiteral("name")), QStringLiteral("nu poate fi gol"));
         claim(s.name, where);
         s.height = r.twips(so, where, QStringLiteral("height"), true);
         s.visible = r.flag(so, where, QStringLiteral("visible"), true);
@@ -408,14 +408,14 @@ ReportLayout ReportLayout::parse(const QByteArray &json, const QString &sourceNa
             ReportPageBreak::None);
         const QJsonValue cv = so.value(QStringLiteral("controls"));
         if (!cv.isUndefined() && !cv.isArray())
-            r.fail(Reader::keyAt(where, QStringLiteral("controls")), QStringLiteral("must be an array"));
+            r.fail(Reader::keyAt(where, QStringLiteral("controls")), QStringLiteral("trebuie sa fie o lista"));
         const QJsonArray controls = cv.toArray();
         for (int ci = 0; ci < controls.size(); ++ci) {
-            const QString cwhereBare = QStringLiteral("control %1").arg(ci + 1);
+            const QString cwhereBare = QStringLiteral("controlul %1").arg(ci + 1);
             if (!controls.at(ci).isObject())
-                r.fail(where + QStringLiteral(": ") + cwhereBare, QStringLiteral("must be an object"));
+                r.fail(where + QStringLiteral(": ") + cwhereBare, QStringLiteral("trebuie sa fie un obiect"));
             const QJsonObject co = controls.at(ci).toObject();
-            const QString cwhere = where + QStringLiteral(": ") + placeName(QStringLiteral("control"), co, ci);
+            const QString cwhere = where + QStringLiteral(": ") + placeName(QStringLiteral("controlul"), co, ci);
             ReportControlDesign c = readControl(r, co, cwhere, defaultFont);
             claim(c.name, cwhere);
             s.controls.push_back(std::move(c));
@@ -424,7 +424,7 @@ ReportLayout ReportLayout::parse(const QByteArray &json, const QString &sourceNa
     }
     if (!kindsSeen.contains(int(ReportSectionKind::Detail)))
         r.fail(Reader::keyAt(QString(), QStringLiteral("sections")),
-               QStringLiteral("a layout needs one section of kind \"detail\""));
+               QStringLiteral("o macheta are nevoie de o sectiune de tipul \"detail\""));
     // Bands print in the order of their kinds, whatever the file's order.
     std::stable_sort(layout.sections.begin(), layout.sections.end(),
                      [](const ReportSectionDesign &a, const ReportSectionDesign &b) {

@@ -105,7 +105,8 @@
 // Errors: a file that cannot be read, is no JSON, or breaks a rule above
 // throws ReportError with a located message: the file, then the section and
 // control by name (or by place when the name is missing), then the key, e.g.
-//   ":/layouts/Rep_DVV_pag_1.json: section "Detaliu": control "Suma": key "dataFromat": unknown key"
+//   ":/layouts/Rep_DVV_pag_1.json: sectiunea "Detaliu": controlul "Suma": cheia "dataFromat":
+//    cheie necunoscuta pentru un control textBox"
 // ---------------------------------------------------------------------------
 #include "platform/NumberFormat.h"
 
@@ -127,6 +128,7 @@ public:
         UnknownColumn,  // a DataField that the data source does not hold
         WrongKind,      // a property that this kind of control does not have
         PrintFailed,    // the printer or PDF file could not be written
+        DoesNotFit,     // the report is larger than the paper between the margins
     };
     ReportError(Kind kind, const QString &message);
     Kind kind() const { return kind_; }

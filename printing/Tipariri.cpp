@@ -31,12 +31,26 @@ void Mesaj_Nimic_De_Tiparit()
     msgBox(QStringLiteral("Nimic de tiparit"), MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Tiparire"));
 }
 
-// The wording the runtime has always used for a missing object, so that a
-// first-page run whose layout could not be taken reports each later step the
-// way it always did.
+// The runtime's number for a missing object, so that a first-page run whose
+// layout could not be taken reports each later step as it always did.
 [[noreturn]] void Fara_Obiect()
 {
-    throw Eroare(91, QStringLiteral("Object variable or With block variable not set"));
+    throw Eroare(91, QStringLiteral("Formularul de tiparit nu a putut fi incarcat"));
+}
+
+// A layout too large for the paper between the margins is refused before the
+// print dialog; the margins are the user's own, so the reason says where they
+// are changed.
+void Tipareste_Raport(DataReport &raport, const QString &pagini)
+{
+    try {
+        raport.printReport();
+    } catch (const ReportError &e) {
+        if (e.kind() != ReportError::Kind::DoesNotFit)
+            throw;
+        throw ReportError(e.kind(), e.message() + QStringLiteral(" Micsorati marginile ") + pagini +
+                                        QStringLiteral(" in \"Setari margini DVV\"."));
+    }
 }
 
 } // namespace
@@ -336,7 +350,7 @@ void Tipareste_Pagina_1()
     pas([&] { rap().setLeftMargin(PStinga); });
     pas([&] { rap().setRightMargin(PDreapta); });
     pas([&] { rap().refresh(); });
-    pas([&] { rap().printReport(); });
+    pas([&] { Tipareste_Raport(rap(), QStringLiteral("primei pagini")); });
 }
 
 // ---- The complementary pages -------------------------------------------------
@@ -377,7 +391,7 @@ void Ruleaza_Pagini_Restul(const Definitie_Pagini_Restul &definitie)
 
         Pagina_A4(raport, CSus, CJos, CStinga, CDreapta);
         raport.refresh();
-        raport.printReport();
+        Tipareste_Raport(raport, QStringLiteral("paginilor complementare"));
     } catch (const std::exception &e) {
         // A failed print used to end without a word; the user is told why.
         const Descriere_Eroare d = Descrie_Eroare(e);

@@ -192,11 +192,25 @@ TEST_F(DataReportTest, FindsSectionsAndControlsWithoutRegardToCase)
               ReportError::Kind::WrongKind);
     EXPECT_EQ(errorKind([&] { detail.control(QStringLiteral("Linia1")).setForeColor(0); }),
               ReportError::Kind::WrongKind);
-    try {
-        report.section(QStringLiteral("Nu_Exista"));
-    } catch (const ReportError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("The report \"Rep_Test\" has no section \"Nu_Exista\"."));
-    }
+    const auto message = [](const auto &call) {
+        try {
+            call();
+        } catch (const ReportError &e) {
+            return e.message();
+        }
+        return QStringLiteral("(no error)");
+    };
+    EXPECT_EQ(message([&] { report.section(QStringLiteral("Nu_Exista")); }),
+              QStringLiteral("Raportul \"Rep_Test\" nu are sectiunea \"Nu_Exista\"."));
+    EXPECT_EQ(message([&] { report.section(7); }), QStringLiteral("Raportul \"Rep_Test\" nu are nicio sectiune pe pozitia 7."));
+    EXPECT_EQ(message([&] { detail.control(QStringLiteral("Nu_Exista")); }),
+              QStringLiteral("Sectiunea \"Detaliu\" nu are controlul \"Nu_Exista\"."));
+    EXPECT_EQ(message([&] { detail.control(11); }),
+              QStringLiteral("Sectiunea \"Detaliu\" nu are niciun control pe pozitia 11 (are 10)."));
+    EXPECT_EQ(message([&] { detail.control(QStringLiteral("Fel")).setDataField(QStringLiteral("x")); }),
+              QStringLiteral("Eticheta \"Fel\" nu are proprietatea DataField."));
+    EXPECT_EQ(message([&] { detail.control(QStringLiteral("Suma")).setCaption(QStringLiteral("x")); }),
+              QStringLiteral("Caseta de text \"Suma\" nu are proprietatea Caption."));
 }
 
 TEST_F(DataReportTest, CaptionsOfNumbersAndColoursInThePlatformsValues)
@@ -407,32 +421,72 @@ TEST_F(DataReportTest, SameMillimetreAtEveryResolution)
 
 TEST_F(DataReportTest, RefusesAReportThatDoesNotFitInsteadOfClippingIt)
 {
+    // The refusal is the print call's failure, for the caller to report: no
+    // dialog of its own, no print dialog.
+    const auto refusal = [](DataReport &report) {
+        testsupport::ScopedScriptedDialogs dialogs;   // any dialog would fail the test
+        try {
+            report.printReport();
+        } catch (const ReportError &e) {
+            EXPECT_EQ(e.kind(), ReportError::Kind::DoesNotFit);
+            EXPECT_TRUE(dialogs->requests().empty());
+            return e.message();
+        }
+        ADD_FAILURE() << "printed";
+        return QString();
+    };
     DataReport report(kLayout);
     prepare(report, {row(1.0, 1.0, QStringLiteral("EUR"), true, QString())});
     report.setLeftMargin(1000);
     report.setRightMargin(1000);   // 11906 - 2000 = 9906 < 10000
-    {
-        testsupport::ScopedScriptedDialogs dialogs;
-        dialogs->expectMessage(QStringLiteral("The report width (10000 twips) is larger than the paper "
-                                              "width between the margins (9906 twips)."));
-        EXPECT_FALSE(report.printReport());
-        ASSERT_EQ(dialogs->requests().size(), 1u);   // no print dialog after it
-        EXPECT_EQ(dialogs->requests()[0].icon, platform::MsgIcon::Critical);
-    }
+    EXPECT_EQ(refusal(report), QStringLiteral("Raportul are 10000 twips latime, iar intre marginile din stinga si "
+                                              "din dreapta ale hirtiei sunt doar 9906 twips."));
     prepare(report, {row(1.0, 1.0, QStringLiteral("EUR"), true, QString())});
     report.setTopMargin(5500);
     report.setBottomMargin(5000);  // 16837.8 - 10500 = 6337.8 < 400 + 6000
-    {
-        testsupport::ScopedScriptedDialogs dialogs;
-        dialogs->expectMessage(QStringLiteral("The section Detaliu (6400 twips with the page header and "
-                                              "footer) is taller than the paper height between the "
-                                              "margins (6338 twips)."));
-        EXPECT_FALSE(report.printReport());
-        EXPECT_EQ(dialogs->requests().size(), 1u);
-    }
+    EXPECT_EQ(refusal(report), QStringLiteral("Sectiunea Detaliu are 6400 twips inaltime impreuna cu antetul si "
+                                              "subsolul paginii, iar intre marginile de sus si de jos ale hirtiei "
+                                              "sunt doar 6338 twips."));
     // Hiding the page header makes it fit.
     report.section(QStringLiteral("Section2")).setVisible(false);
     EXPECT_EQ(report.fitProblem(), QString());
+}
+
+// Descriere is 990 twips high in Times New Roman 8.25 pt, whose line is 183
+// twips: five lines fit wholly, the sixth would start inside and end below.
+TEST_F(DataReportTest, ATextBoxPrintsOnlyTheLinesThatFitWithinItsHeight)
+{
+    QStringList words, caption;
+    for (int i = 10; i < 99; ++i)
+        words << QStringLiteral("w%1").arg(i);
+    for (int i = 10; i < 40; ++i)
+        caption << QStringLiteral("e%1").arg(i);
+    DataReport report(kLayout);
+    prepare(report, {row(1.0, 1.0, QStringLiteral("EUR"), true, words.join(QLatin1Char(' ')))});
+    // The label's second line (Arial 9 pt, 201 twips) starts inside its 255:
+    // the form's own wording keeps it.
+    report.section(QStringLiteral("Detaliu")).control(QStringLiteral("Eticheta")).setCaption(caption.join(QLatin1Char(' ')));
+    const PdfText text = readPdf(printToPdf(report, QStringLiteral("long.pdf")));
+
+    const double top = kTop + kPageHeader + 1500, left = kLeft + 120;
+    QList<double> lines;
+    for (const Word &w : text.words) {
+        if (!QRegularExpression(QStringLiteral("^w\\d\\d$")).match(w.text).hasMatch())
+            continue;
+        EXPECT_GE(w.xMin, pt(int(left)) - 0.05) << w.text.toStdString();
+        EXPECT_LE(w.xMax, pt(int(left) + 4000) + 0.05) << w.text.toStdString();
+        EXPECT_GE(w.yMin, pt(int(top)) - 0.05) << w.text.toStdString();
+        EXPECT_LE(w.yMax, pt(int(top) + 990) + 0.05) << w.text.toStdString();
+        if (!lines.contains(w.yMin))
+            lines << w.yMin;
+    }
+    EXPECT_EQ(lines.size(), 5);
+    EXPECT_EQ(text.find(QStringLiteral("w10")).size(), 1u);
+    QList<double> labelLines;
+    for (const Word &w : text.words)
+        if (QRegularExpression(QStringLiteral("^e\\d\\d$")).match(w.text).hasMatch() && !labelLines.contains(w.yMin))
+            labelLines << w.yMin;
+    EXPECT_EQ(labelLines.size(), 2);
 }
 
 TEST_F(DataReportTest, ABindingToAMissingColumnFailsBeforeTheDialog)
@@ -446,8 +500,8 @@ TEST_F(DataReportTest, ABindingToAMissingColumnFailsBeforeTheDialog)
         FAIL() << "printed";
     } catch (const ReportError &e) {
         EXPECT_EQ(e.kind(), ReportError::Kind::UnknownColumn);
-        EXPECT_EQ(e.message(), QStringLiteral("The data field \"Nu_Exista\" of the text box \"Suma\" is not a "
-                                              "column of the data source."));
+        EXPECT_EQ(e.message(), QStringLiteral("Campul \"Nu_Exista\" al casetei de text \"Suma\" nu este o "
+                                              "coloana a sursei de date."));
     }
     EXPECT_TRUE(dialogs->requests().empty());
 }

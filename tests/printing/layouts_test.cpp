@@ -3,6 +3,10 @@
 #include "platform/DataReport.h"
 #include "printing/Rapoarte.h"
 
+#include <QFont>
+#include <QRawFont>
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -34,6 +38,36 @@ TEST(Layouts, EveryCompiledLayoutLoads)
         // The one instance for the life of the program.
         EXPECT_EQ(&Raport(n), &r);
     }
+}
+
+// The captions came from a Central European form read as Western: its letters
+// stand as they were always printed, and the fonts they map to draw each one.
+TEST(Layouts, EveryLabelPrintsItsRomanianLetters)
+{
+    const QString misread = QString::fromUtf8("ÃãºªþÞ");
+    int withRomanianLetters = 0;
+    for (const QString &n : Rapoarte_Disponibile()) {
+        for (const auto &s : Raport(n).layout().sections) {
+            for (const auto &c : s.controls) {
+                if (c.kind != ReportControlKind::Label)
+                    continue;
+                SCOPED_TRACE((n + " " + c.name + " " + c.caption).toStdString());
+                for (const QChar ch : misread)
+                    EXPECT_FALSE(c.caption.contains(ch));
+                QFont font(platform::mappedFontFamily(c.font.family));
+                font.setBold(c.font.bold);
+                font.setPixelSize(100);
+                const QRawFont raw = QRawFont::fromFont(font);
+                ASSERT_TRUE(raw.isValid());
+                for (const QChar ch : c.caption)
+                    EXPECT_TRUE(raw.supportsCharacter(ch)) << "U+" << std::hex << int(ch.unicode());
+                if (c.caption.contains(QRegularExpression(QString::fromUtf8("[ĂăşŞţŢ]"))))
+                    ++withRomanianLetters;
+            }
+        }
+    }
+    // 2 on the first page, 51 on the sheets.
+    EXPECT_EQ(withRomanianLetters, 53);
 }
 
 TEST(Layouts, FirstPageHoldsTheForm)
@@ -79,7 +113,7 @@ TEST(Layouts, FirstPageHoldsTheForm)
     EXPECT_EQ(yesNo->falseText, ".");
     EXPECT_EQ(yesNo->nullText, " ");
     // The form's own letters, as its labels have them.
-    EXPECT_EQ(d.control("Label2").caption(), QString::fromUtf8("2.(a) NUMELE SI ADRESA CUMPÃRÃTORULUI"));
+    EXPECT_EQ(d.control("Label2").caption(), QString::fromUtf8("2.(a) NUMELE SI ADRESA CUMPĂRĂTORULUI"));
     EXPECT_EQ(Rep_DVV_pag_1().section("Section2").control("Label61").caption(), "D.V.1");
 }
 
@@ -122,6 +156,6 @@ TEST(Layouts, ComplementaryLayout0HoldsTheSheet)
     }
     EXPECT_EQ(d.control("Curs_11").state().dataFormat.convention(), platform::FormatConvention::Romanian);
     EXPECT_EQ(Rep_DVV_pag_restul_Mod_0().section("Section2").control("Label44").caption(),
-              QString::fromUtf8("PAGINÃ SUPLIMENTARÃ"));
+              QString::fromUtf8("PAGINĂ SUPLIMENTARĂ"));
     EXPECT_EQ(d.findControl("Label44"), nullptr);
 }

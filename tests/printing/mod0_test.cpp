@@ -1,6 +1,6 @@
 // The complementary pages in layout 0, printed through the scripted print
 // dialog to a PDF file and read back as a reader gets them.
-#include "PrintFixture.h"
+#include "SheetLayouts.h"
 
 #include "platform/DataReport.h"
 #include "platform/UserLocale.h"
@@ -21,6 +21,7 @@ using printtest::Expect;
 using printtest::Printed;
 using printtest::Row;
 using printtest::sheet;
+using printtest::SheetLayout;
 
 namespace {
 
@@ -109,191 +110,18 @@ const Expect kSheet[] = {
     {"Fel", "M0", "M0"},
 };
 
-class Layout0Locale : public ::testing::TestWithParam<char> {};
-
 } // namespace
 
-TEST_P(Layout0Locale, PrintsEveryDataFieldAtItsPlace)
-{
-    testsupport::PinnedLocale locale(QChar::fromLatin1(GetParam()));
-    DvvFolder dvv;
-    ASSERT_TRUE(dvv.isValid());
-    dvv.addSheet(firstSheet());
-    const Printed p = printLayout0(dvv);
-    ASSERT_TRUE(p.ok);
-    ASSERT_EQ(printtest::pageCount(p.pdf), 1);
-    for (const Expect &e : kSheet) {
-        SCOPED_TRACE(e.control);
-        EXPECT_EQ(textOf(p, 1, e.control), QString::fromLatin1(GetParam() == '.' ? e.point : e.comma));
-    }
-    // And each text at its control's edge: left, right or centred as designed.
-    const platform::ReportLayout &layout = Rep_DVV_pag_restul_Mod_0().layout();
-    for (const char *name : {"Descriere_articol_1", "Suma_01", "Curs_11", "Val_Fact_Suma_Lei_1", "Suma_14", "Rata_13",
-                             "Articol_2", "Val_Fact_Curs"}) {
-        SCOPED_TRACE(name);
-        const printtest::Place pl = printtest::placeOf(layout, "Detaliu", name, kLeft, kDetailTop);
-        const auto in = printtest::wordsIn(p.words, 1, pl.left, pl.top, pl.width, pl.height);
-        ASSERT_FALSE(in.empty());
-        const platform::ReportSectionDesign *d = layout.findSection("Detaliu");
-        const auto c = std::find_if(d->controls.begin(), d->controls.end(),
-                                    [&](const auto &x) { return x.name == QLatin1String(name); });
-        EXPECT_NEAR(in.front().yMin, pl.top, 40);
-        switch (c->alignment) {
-        case platform::ReportAlignment::Left: EXPECT_NEAR(in.front().xMin, pl.left, 30); break;
-        case platform::ReportAlignment::Right: EXPECT_NEAR(in.back().xMax, pl.left + pl.width, 30); break;
-        case platform::ReportAlignment::Center:
-            EXPECT_NEAR((in.front().xMin + in.back().xMax) / 2, pl.left + pl.width / 2, 30);
-            break;
-        }
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Separators, Layout0Locale, ::testing::Values('.', ','),
-                         [](const auto &info) { return info.param == '.' ? "Point" : "Comma"; });
-
-TEST(Layout0, SheetsPrintInAscendingOrdonareWithTheirArticleNumbers)
-{
-    testsupport::PinnedLocale locale('.');
-    DvvFolder dvv;
-    ASSERT_TRUE(dvv.isValid());
-    // Stored out of order; the last one added by hand has no article list.
-    dvv.addSheet(sheet(7, "7;8;"));
-    dvv.addSheet(sheet(1, "1;2;3;"));
-    dvv.addSheet(sheet(10, Variant::null()));
-    dvv.addSheet(sheet(4, "4;"));
-    const Printed p = printLayout0(dvv);
-    ASSERT_TRUE(p.ok);
-    ASSERT_EQ(printtest::pageCount(p.pdf), 4);
-    const QStringList expected[] = {{"1", "2", "3"}, {"4", "", ""}, {"7", "8", ""}, {"", "", ""}};
-    for (int page = 1; page <= 4; ++page) {
-        SCOPED_TRACE(page);
-        for (int slot = 1; slot <= 3; ++slot)
-            EXPECT_EQ(textOf(p, page, QString("Articol_%1").arg(slot)), expected[page - 1][slot - 1]);
-        EXPECT_EQ(textOf(p, page, "Fel"), "M0");
-    }
-}
-
-namespace {
-
-struct TotalCase {
-    char separator;
-    std::vector<std::vector<Variant>> sheets;   // statistical values per sheet
-    const char *line;
-};
-
-class Layout0Total : public ::testing::TestWithParam<TotalCase> {};
-
-} // namespace
-
-TEST_P(Layout0Total, ClosingLineAddsEveryStatisticalValue)
-{
-    const TotalCase &c = GetParam();
-    testsupport::PinnedLocale locale(QChar::fromLatin1(c.separator));
-    DvvFolder dvv;
-    ASSERT_TRUE(dvv.isValid());
-    int ordonare = 1;
-    for (const auto &values : c.sheets) {
-        Row r = sheet(ordonare, QString("%1;").arg(ordonare));
-        for (int slot = 1; slot <= int(values.size()); ++slot)
-            r.append({QString("Valoare_Statistica_%1").arg(slot), values[slot - 1]});
-        dvv.addSheet(r);
-        ordonare += 3;
-    }
-    const Printed p = printLayout0(dvv);
-    ASSERT_TRUE(p.ok);
-    const int pages = printtest::pageCount(p.pdf);
-    ASSERT_EQ(pages, int(c.sheets.size()));
-    // The report footer follows the last band on the last page.
-    const double footerTop = kDetailTop + 15120;
-    EXPECT_EQ(textOf(p, pages, "Suma_Total", "Section5", footerTop), QString::fromLatin1(c.line));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Totals, Layout0Total,
-    ::testing::Values(
-        TotalCase{'.', {{100.0, Variant::null(), 50.25}, {1000.0}}, "TOTAL DVV IN LEI : 1,150.25"},
-        TotalCase{',', {{100.0, Variant::null(), 50.25}, {1000.0}}, "TOTAL DVV IN LEI : 1.150,25"},
-        TotalCase{'.', {{Variant::null(), Variant::null(), Variant::null()}}, "TOTAL DVV IN LEI : 0.00"},
-        TotalCase{',', {{1234567.125, 0.005}}, "TOTAL DVV IN LEI : 1.234.567,13"}),
-    [](const auto &info) { return "Case" + std::to_string(info.index); });
-
-namespace {
-
-struct SwitchCase {
-    const char *setting;
-    bool shown;
-};
-
-class Layout0Switch : public ::testing::TestWithParam<SwitchCase> {};
-
-} // namespace
-
-TEST_P(Layout0Switch, ValueElementsFollowTheSetting)
+// Without its positioning row, the print after a moved and hidden one is the
+// design again.
+TEST(Layout0, WithoutItsPositioningRowTheNextPrintIsTheDesign)
 {
     testsupport::PinnedLocale locale('.');
     DvvFolder dvv;
     ASSERT_TRUE(dvv.isValid());
     dvv.addSheet(firstSheet());
-    ElementeDeValoare = QString::fromLatin1(GetParam().setting);
-    const Printed p = printLayout0(dvv);
-    ASSERT_TRUE(p.ok);
-    const bool shown = GetParam().shown;
-    // The detail block and the closing line come and go together.
-    for (const Expect &e : kSheet) {
-        const QString name = QString::fromLatin1(e.control).toUpper();
-        const bool switched = name.startsWith("SUMA") || name.startsWith("MONEDA") || name.startsWith("RATA")
-                              || name.startsWith("CURS") || name.startsWith("DESCRIERE");
-        SCOPED_TRACE(e.control);
-        EXPECT_EQ(textOf(p, 1, e.control), switched && !shown ? QString() : QString::fromLatin1(e.point));
-    }
-    EXPECT_EQ(textOf(p, 1, "Suma_Total", "Section5", kDetailTop + 15120).isEmpty(), !shown);
-    // The headings of the block stay, whatever the setting.
-    EXPECT_EQ(textOf(p, 1, "Label35"), "ELEMENTUL DE VALOARE");
-    EXPECT_EQ(textOf(p, 1, "Label70"), "RATA MONEDA CURS");
-    // The dashed rules above the three blocks come and go with them.
-    const QImage page = printtest::renderPage(p.pdf, 1, 100);
-    const printtest::Place rule = printtest::placeOf(Rep_DVV_pag_restul_Mod_0().layout(), "Detaliu", "Linia2", kLeft, kDetailTop);
-    EXPECT_EQ(printtest::darkest(page, 100, rule.left + 1500, rule.top - 20, 3000, 40) < 128, shown);
-}
-
-INSTANTIATE_TEST_SUITE_P(Settings, Layout0Switch,
-                         ::testing::Values(SwitchCase{"DA", true}, SwitchCase{"da", true}, SwitchCase{"Da", true},
-                                           SwitchCase{"NU", false}, SwitchCase{"", false}, SwitchCase{"DA ", false}),
-                         [](const auto &info) { return "Case" + std::to_string(info.index); });
-
-TEST(Layout0, EmptyDvvSaysNothingToPrint)
-{
-    DvvFolder dvv;
-    ASSERT_TRUE(dvv.isValid());
-    testsupport::ScopedScriptedDialogs dialogs;
-    dialogs->expectMessage("Nimic de tiparit");
-    Tipareste_Pagini_Restul_Mod_0();
-    ASSERT_EQ(dialogs->requests().size(), 1u);
-    EXPECT_EQ(dialogs->requests()[0].title, "Tiparire");
-    EXPECT_EQ(dialogs->requests()[0].icon, platform::MsgIcon::Exclamation);
-}
-
-TEST(Layout0, SameDvvPrintsTheSamePageTwice)
-{
-    testsupport::PinnedLocale locale('.');
-    DvvFolder dvv;
-    ASSERT_TRUE(dvv.isValid());
-    dvv.addSheet(firstSheet());
-    // The first run moves controls and hides the block; the second starts again
-    // from the design and the setting of its own time.
-    dvv.addPositioning({{"Mod", 0}, {"Controale", "Suma_01"}, {"Top_pozitie", "Suma_11"}, {"Label", "Label36"},
-                        {"Sectiunea", "Detaliu"}, {"Valoare_Label", "SUMA VALUTA"}});
-    const Printed first = printLayout0(dvv, "first");
-    const Printed second = printLayout0(dvv, "second");
-    ASSERT_TRUE(first.ok && second.ok);
-    ASSERT_EQ(first.words.size(), second.words.size());
-    for (std::size_t i = 0; i < first.words.size(); ++i) {
-        EXPECT_EQ(first.words[i].text, second.words[i].text);
-        EXPECT_NEAR(first.words[i].xMin, second.words[i].xMin, 0.5);
-        EXPECT_NEAR(first.words[i].yMin, second.words[i].yMin, 0.5);
-    }
-
-    // Without the row, the next print is the design again.
+    dvv.addPositioning(printtest::sheetLayout0().positioning);
+    ASSERT_TRUE(printLayout0(dvv, "moved").ok);
     platform::Connection c;
     c.open(dvv.file("System/DataBase/Pozitionare.mdb"));
     c.execute("DELETE FROM Pozitionare_Controale");
@@ -381,7 +209,14 @@ INSTANTIATE_TEST_SUITE_P(
                     [](DvvFolder &d) { QFile::remove(d.file("System/DataBase/Pozitionare.mdb")); }, "Pozitionare.mdb"},
         FailureCase{"a column the table lacks",
                     [](DvvFolder &d) { d.execute("ALTER TABLE Articole_3 DROP COLUMN Deduceri_Curs_3"); },
-                    "Deduceri_Curs_3"}),
+                    "Deduceri_Curs_3"},
+        // 16837.8 - 850 - 567 leaves 15421 twips for the page header (315) and a
+        // sheet (15120): every layout-0 print is refused, and the user learns
+        // where to change it. The whole message, from its first line on.
+        FailureCase{"margins too large for the sheet", [](DvvFolder &) { CSus = 850; },
+                    "Paginile complementare nu au fost tiparite.\r\n5\r\nSectiunea Detaliu are 15435 twips inaltime "
+                    "impreuna cu antetul si subsolul paginii, iar intre marginile de sus si de jos ale hirtiei sunt "
+                    "doar 15421 twips. Micsorati marginile paginilor complementare in \"Setari margini DVV\"."}),
     [](const auto &info) { return "Case" + std::to_string(info.index); });
 
 TEST(Layout0, UnwritablePdfIsReported)
@@ -422,4 +257,57 @@ TEST(Layout0, PositioningMovesControlsAndSetsCaptions)
     }
     EXPECT_EQ(textOf(p, 1, "Suma_02"), "99.00");
     EXPECT_EQ(textOf(p, 1, "Label36"), "SUMA VALUTA");
+}
+
+namespace {
+
+SheetLayout describeLayout()
+{
+    return [] {
+        SheetLayout d;
+        d.mod = 0;
+        d.arrange = [](DvvFolder &dvv) { dvv.addSheet(firstSheet()); };
+        d.shows = printtest::shownIn(kSheet);
+        for (const char *name : {"Descriere_articol_1", "Suma_01", "Curs_11", "Val_Fact_Suma_Lei_1", "Suma_14",
+                                 "Rata_13", "Articol_2", "Val_Fact_Curs"})
+            d.edges.push_back({QString::fromLatin1(name)});
+        // The detail block and the closing line come and go together.
+        d.switched = [](const QString &name) {
+            return printtest::startsWithAny(name, {"SUMA", "MONEDA", "RATA", "CURS", "DESCRIERE"});
+        };
+        d.ownSwitch = [](const Printed &p, bool shown) {
+            // The headings of the block stay, whatever the setting.
+            EXPECT_EQ(textOf(p, 1, "Label35"), "ELEMENTUL DE VALOARE");
+            EXPECT_EQ(textOf(p, 1, "Label70"), "RATA MONEDA CURS");
+            // The dashed rules above the three blocks come and go with them.
+            const QImage page = printtest::renderPage(p.pdf, 1, 100);
+            const printtest::Place rule =
+                printtest::placeOf(Rep_DVV_pag_restul_Mod_0().layout(), "Detaliu", "Linia2", kLeft, kDetailTop);
+            EXPECT_EQ(printtest::darkest(page, 100, rule.left + 1500, rule.top - 20, 3000, 40) < 128, shown);
+        };
+        // Stored out of order; the last one added by hand has no article list.
+        d.arrangeOrder = [](DvvFolder &dvv) {
+            dvv.addSheet(sheet(7, "7;8;"));
+            dvv.addSheet(sheet(1, "1;2;3;"));
+            dvv.addSheet(sheet(10, Variant::null()));
+            dvv.addSheet(sheet(4, "4;"));
+        };
+        d.orderArticles = {{"1", "2", "3"}, {"4", "", ""}, {"7", "8", ""}, {"", "", ""}};
+        d.closingLine = true;
+        d.positioning = {{"Mod", 0}, {"Controale", "Suma_01"}, {"Top_pozitie", "Suma_11"}, {"Label", "Label36"},
+                         {"Sectiunea", "Detaliu"}, {"Valoare_Label", "SUMA VALUTA"}};
+        d.ownTwice = [](const Printed &first, const Printed &, const Printed &again) {
+            EXPECT_EQ(textOf(first, 1, "Label36"), "SUMA VALUTA");
+            EXPECT_EQ(textOf(again, 1, "Label36"), "SUMA VALUTA");
+        };
+        return d;
+    }();
+}
+
+} // namespace
+
+const printtest::SheetLayout &printtest::sheetLayout0()
+{
+    static const SheetLayout l = describeLayout();
+    return l;
 }

@@ -1,7 +1,7 @@
 // The complementary pages in layout 3 (value elements in their currency, the
 // sheet's sums in a foot box), printed through the scripted print dialog to a
 // PDF file and read back as a reader gets them.
-#include "PrintFixture.h"
+#include "SheetLayouts.h"
 
 #include "platform/DataReport.h"
 #include "platform/UserLocale.h"
@@ -23,6 +23,7 @@ using printtest::Expect;
 using printtest::Printed;
 using printtest::Row;
 using printtest::sheet;
+using printtest::SheetLayout;
 
 namespace {
 
@@ -126,180 +127,7 @@ bool inFootBox(const QString &control)
     return printtest::startsWithAny(control, {"SUMA", "RATA", "CURS", "ELEMENT", "MONEDA"});
 }
 
-class Layout3Locale : public ::testing::TestWithParam<char> {};
-
 } // namespace
-
-TEST_P(Layout3Locale, PrintsEveryDataFieldAtItsPlace)
-{
-    testsupport::PinnedLocale locale(QChar::fromLatin1(GetParam()));
-    DvvFolder dvv;
-    ASSERT_TRUE(dvv.isValid());
-    dvv.addSheet(firstSheet());
-    const Printed p = printLayout3(dvv);
-    ASSERT_TRUE(p.ok);
-    ASSERT_EQ(printtest::pageCount(p.pdf), 1);
-    for (const Expect &e : kSheet) {
-        SCOPED_TRACE(e.control);
-        EXPECT_EQ(textOf(p, 1, e.control), QString::fromLatin1(GetParam() == '.' ? e.point : e.comma));
-    }
-    // Each text at its control's edge: left, right or centred as designed.
-    const platform::ReportSectionDesign *d = layout3().findSection("Detaliu");
-    for (const char *name : {"Articol_2", "Val_Fact_Curs", "Val_Fact_Suma_Valuta_3", "Incarc_Ext_Moneda_1",
-                             "Incarc_Ext_Suma_Lei_3", "Deduceri_Suma_Lei_1", "Valoare_Statistica_2", "ELEMENT_2",
-                             "SUMA_A", "MONEDA_C", "Curs_B_1", "Rata_A", "Fel"}) {
-        SCOPED_TRACE(name);
-        const printtest::Place pl = printtest::placeOf(layout3(), "Detaliu", name, kLeft, kDetailTop);
-        const auto in = printtest::wordsIn(p.words, 1, pl.left, pl.top, pl.width, pl.height);
-        ASSERT_FALSE(in.empty());
-        const auto c = std::find_if(d->controls.begin(), d->controls.end(),
-                                    [&](const auto &x) { return x.name == QLatin1String(name); });
-        ASSERT_NE(c, d->controls.end());
-        EXPECT_NEAR(in.front().yMin, pl.top, 40);
-        switch (c->alignment) {
-        case platform::ReportAlignment::Left: EXPECT_NEAR(in.front().xMin, pl.left, 30); break;
-        case platform::ReportAlignment::Right: EXPECT_NEAR(in.back().xMax, pl.left + pl.width, 30); break;
-        case platform::ReportAlignment::Center:
-            EXPECT_NEAR((in.front().xMin + in.back().xMax) / 2, pl.left + pl.width / 2, 30);
-            break;
-        }
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Separators, Layout3Locale, ::testing::Values('.', ','),
-                         [](const auto &info) { return info.param == '.' ? "Point" : "Comma"; });
-
-TEST(Layout3, SheetsPrintInAscendingOrdonareAndTheTotalLineOnceAtTheEnd)
-{
-    testsupport::PinnedLocale locale('.');
-    DvvFolder dvv;
-    ASSERT_TRUE(dvv.isValid());
-    // Stored out of order; the one added by hand has no article list, and the
-    // last real one has no value elements at all.
-    Row last = sheet(7, "7;8;");
-    last += {{"Val_Fact_Suma_Valuta_1", 40}, {"Val_Fact_Suma_Valuta_2", 2.5}, {"Valoare_Statistica_1", 1000}};
-    dvv.addSheet(last);
-    dvv.addSheet(firstSheet());
-    dvv.addSheet(sheet(10, Variant::null()));
-    dvv.addSheet(sheet(4, "4;"));
-    const Printed p = printLayout3(dvv);
-    ASSERT_TRUE(p.ok);
-    ASSERT_EQ(printtest::pageCount(p.pdf), 4);
-    const QStringList articles[] = {{"1", "2", "3"}, {"4", "", ""}, {"7", "8", ""}, {"", "", ""}};
-    const char *sums[][3] = {{"13333.5", "165.5", "25"}, {"0", "0", "0"}, {"42.5", "0", "0"}, {"0", "0", "0"}};
-    for (int page = 1; page <= 4; ++page) {
-        SCOPED_TRACE(page);
-        for (int slot = 1; slot <= 3; ++slot)
-            EXPECT_EQ(textOf(p, page, QString("Articol_%1").arg(slot)), articles[page - 1][slot - 1]);
-        // Blank amounts count 0 in the sheet's sums.
-        EXPECT_EQ(textOf(p, page, "SUMA_A"), sums[page - 1][0]);
-        EXPECT_EQ(textOf(p, page, "SUMA_B"), sums[page - 1][1]);
-        EXPECT_EQ(textOf(p, page, "SUMA_C"), sums[page - 1][2]);
-        EXPECT_EQ(textOf(p, page, "Fel"), "M3");
-        // The total line follows the last sheet only.
-        const QString footer = textOf(p, page, "Suma_Total", "Section5", kDetailTop + kDetailHeight);
-        EXPECT_EQ(footer, page == 4 ? "TOTAL DVV IN LEI : 8,218.98" : "") << footer.toStdString();
-    }
-}
-
-namespace {
-
-struct TotalCase {
-    char separator;
-    std::vector<std::vector<Variant>> sheets;   // statistical values per sheet
-    const char *line;
-};
-
-class Layout3Total : public ::testing::TestWithParam<TotalCase> {};
-
-} // namespace
-
-TEST_P(Layout3Total, TotalLineAddsEveryStatisticalValue)
-{
-    const TotalCase &c = GetParam();
-    testsupport::PinnedLocale locale(QChar::fromLatin1(c.separator));
-    DvvFolder dvv;
-    ASSERT_TRUE(dvv.isValid());
-    int ordonare = 1;
-    for (const auto &values : c.sheets) {
-        Row r = sheet(ordonare, QString("%1;").arg(ordonare));
-        for (int slot = 1; slot <= int(values.size()); ++slot)
-            r.append({QString("Valoare_Statistica_%1").arg(slot), values[slot - 1]});
-        dvv.addSheet(r);
-        ordonare += 3;
-    }
-    const Printed p = printLayout3(dvv);
-    ASSERT_TRUE(p.ok);
-    const int pages = printtest::pageCount(p.pdf);
-    ASSERT_EQ(pages, int(c.sheets.size()));
-    EXPECT_EQ(textOf(p, pages, "Suma_Total", "Section5", kDetailTop + kDetailHeight), QString::fromLatin1(c.line));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Totals, Layout3Total,
-    ::testing::Values(
-        TotalCase{'.', {{100.0, Variant::null(), 50.25}, {1000.0}}, "TOTAL DVV IN LEI : 1,150.25"},
-        TotalCase{',', {{100.0, Variant::null(), 50.25}, {1000.0}}, "TOTAL DVV IN LEI : 1.150,25"},
-        TotalCase{'.', {{Variant::null(), Variant::null(), Variant::null()}}, "TOTAL DVV IN LEI : 0.00"},
-        TotalCase{',', {{Variant::null()}, {Variant::null()}}, "TOTAL DVV IN LEI : 0,00"},
-        TotalCase{',', {{1234567.125, 0.005}}, "TOTAL DVV IN LEI : 1.234.567,13"}),
-    [](const auto &info) { return "Case" + std::to_string(info.index); });
-
-namespace {
-
-struct SwitchCase {
-    const char *setting;
-    bool shown;
-};
-
-class Layout3Switch : public ::testing::TestWithParam<SwitchCase> {};
-
-} // namespace
-
-TEST_P(Layout3Switch, FootBoxAndTotalLineFollowTheSetting)
-{
-    testsupport::PinnedLocale locale('.');
-    DvvFolder dvv;
-    ASSERT_TRUE(dvv.isValid());
-    dvv.addSheet(firstSheet());
-    ElementeDeValoare = QString::fromLatin1(GetParam().setting);
-    const Printed p = printLayout3(dvv);
-    ASSERT_TRUE(p.ok);
-    const bool shown = GetParam().shown;
-    for (const Expect &e : kSheet) {
-        SCOPED_TRACE(e.control);
-        const bool switched = inFootBox(QString::fromLatin1(e.control));
-        EXPECT_EQ(textOf(p, 1, e.control), switched && !shown ? QString() : QString::fromLatin1(e.point));
-    }
-    // Exactly the 24 controls of the foot box carry the prefixes.
-    int switchedControls = 0;
-    for (const auto &c : layout3().findSection("Detaliu")->controls)
-        switchedControls += inFootBox(c.name);
-    EXPECT_EQ(switchedControls, 24);
-    EXPECT_EQ(textOf(p, 1, "Suma_Total", "Section5", kDetailTop + kDetailHeight).isEmpty(), !shown);
-    // The headings of the box and the note above it stay, whatever the setting.
-    EXPECT_EQ(textOf(p, 1, "Label35"), "ELEMENTUL DE VALOARE");
-    EXPECT_EQ(textOf(p, 1, "Label36"), "SUMA");
-    EXPECT_EQ(textOf(p, 1, "Label37"), "CURSUL DE SCHIMB");
-    EXPECT_TRUE(textOf(p, 1, "Label33").startsWith("(*) În cazul în care sumele sunt exprimate în MONEDÃ STRÃINÃ"));
-}
-
-INSTANTIATE_TEST_SUITE_P(Settings, Layout3Switch,
-                         ::testing::Values(SwitchCase{"DA", true}, SwitchCase{"da", true}, SwitchCase{"dA", true},
-                                           SwitchCase{"NU", false}, SwitchCase{"", false}, SwitchCase{" DA", false}),
-                         [](const auto &info) { return "Case" + std::to_string(info.index); });
-
-TEST(Layout3, EmptyDvvSaysNothingToPrint)
-{
-    DvvFolder dvv;
-    ASSERT_TRUE(dvv.isValid());
-    testsupport::ScopedScriptedDialogs dialogs;
-    dialogs->expectMessage("Nimic de tiparit");
-    Tipareste_Pagini_Restul_Mod_3();
-    ASSERT_EQ(dialogs->requests().size(), 1u);
-    EXPECT_EQ(dialogs->requests()[0].title, "Tiparire");
-    EXPECT_EQ(dialogs->requests()[0].icon, platform::MsgIcon::Exclamation);
-}
 
 // The three B-row codes, rates and units share one place by design: the rows
 // of the positions table for layout 3 are what takes them apart. A row for
@@ -335,44 +163,6 @@ TEST(Layout3, PositioningSeparatesTheBRowAndMayRenameTheMark)
     EXPECT_EQ(textOf(p, 1, "Fel"), "M3*");
 }
 
-namespace {
-
-void expectSamePage(const Printed &a, const Printed &b)
-{
-    ASSERT_EQ(a.words.size(), b.words.size());
-    for (std::size_t i = 0; i < a.words.size(); ++i) {
-        EXPECT_EQ(a.words[i].text, b.words[i].text);
-        EXPECT_NEAR(a.words[i].xMin, b.words[i].xMin, 0.5);
-        EXPECT_NEAR(a.words[i].yMin, b.words[i].yMin, 0.5);
-    }
-}
-
-} // namespace
-
-TEST(Layout3, SameDvvPrintsTheSamePageTwice)
-{
-    testsupport::PinnedLocale locale('.');
-    DvvFolder dvv;
-    ASSERT_TRUE(dvv.isValid());
-    dvv.addSheet(firstSheet());
-    // A move and a caption that a second run must not apply twice.
-    dvv.addPositioning({{"Mod", 3}, {"Controale", "SUMA_A"}, {"Top_pozitie", "Rata_C"}, {"Label", "Label36"},
-                        {"Sectiunea", "Detaliu"}, {"Valoare_Label", "SUMA VALUTA"}});
-    const Printed first = printLayout3(dvv, "first");
-    const Printed second = printLayout3(dvv, "second");
-    ASSERT_TRUE(first.ok && second.ok);
-    expectSamePage(first, second);
-    EXPECT_EQ(textOf(first, 1, "Label36"), "SUMA VALUTA");
-    // A hidden run leaves nothing hidden for the next one.
-    ElementeDeValoare = "NU";
-    const Printed hidden = printLayout3(dvv, "hidden");
-    ElementeDeValoare = "DA";
-    const Printed again = printLayout3(dvv, "again");
-    ASSERT_TRUE(hidden.ok && again.ok);
-    EXPECT_EQ(textOf(hidden, 1, "SUMA_B"), "");
-    expectSamePage(first, again);
-}
-
 TEST(Layout3, LayoutHoldsTheSheetForm)
 {
     const platform::ReportLayout &l = layout3();
@@ -402,12 +192,83 @@ TEST(Layout3, PageReadsAsTheForm)
     const Printed p = printLayout3(dvv);
     ASSERT_TRUE(p.ok);
     const QString text = printtest::pageText(p.pdf, 1);
-    for (const char *words : {"COMUNITATEA EUROPEANÃ", "PAGINÃ SUPLIMENTARÃ", "D.V. 1 BIS", "PENTRU UZ OFICIAL",
-                              "12.Total A in MONEDA NATIONALA", "a) materiale, componente, piese ºi articole similare",
+    for (const char *words : {"COMUNITATEA EUROPEANĂ", "PAGINĂ SUPLIMENTARĂ", "D.V. 1 BIS", "PENTRU UZ OFICIAL",
+                              "12.Total A in MONEDA NATIONALA", "a) materiale, componente, piese şi articole similare",
                               "23. Total C", "24 . VALOAREA DECLARATA (A+B-C)"}) {
         SCOPED_TRACE(words);
         EXPECT_TRUE(text.simplified().contains(QString::fromUtf8(words))) << text.toStdString();
     }
     EXPECT_TRUE(printtest::fonts(p.pdf).contains("LiberationSerif"));
     EXPECT_TRUE(printtest::fonts(p.pdf).contains("LiberationSans-Bold"));
+}
+
+namespace {
+
+SheetLayout describeLayout()
+{
+    return [] {
+        SheetLayout d;
+        d.mod = 3;
+        d.arrange = [](DvvFolder &dvv) { dvv.addSheet(firstSheet()); };
+        d.shows = printtest::shownIn(kSheet);
+        for (const char *name : {"Articol_2", "Val_Fact_Curs", "Val_Fact_Suma_Valuta_3", "Incarc_Ext_Moneda_1",
+                                 "Incarc_Ext_Suma_Lei_3", "Deduceri_Suma_Lei_1", "Valoare_Statistica_2", "ELEMENT_2",
+                                 "SUMA_A", "MONEDA_C", "Curs_B_1", "Rata_A", "Fel"})
+            d.edges.push_back({QString::fromLatin1(name)});
+        d.switched = inFootBox;
+        d.ownSwitch = [](const Printed &p, bool) {
+            // Exactly the 24 controls of the foot box carry the prefixes.
+            int switchedControls = 0;
+            for (const auto &c : layout3().findSection("Detaliu")->controls)
+                switchedControls += inFootBox(c.name);
+            EXPECT_EQ(switchedControls, 24);
+            // The headings of the box and the note above it stay, whatever the setting.
+            EXPECT_EQ(textOf(p, 1, "Label35"), "ELEMENTUL DE VALOARE");
+            EXPECT_EQ(textOf(p, 1, "Label36"), "SUMA");
+            EXPECT_EQ(textOf(p, 1, "Label37"), "CURSUL DE SCHIMB");
+            EXPECT_TRUE(textOf(p, 1, "Label33").startsWith(
+                QString::fromUtf8("(*) În cazul în care sumele sunt exprimate în MONEDĂ STRĂINĂ")));
+        };
+        // Stored out of order; the one added by hand has no article list, and the
+        // last real one has no value elements at all.
+        d.arrangeOrder = [](DvvFolder &dvv) {
+            Row last = sheet(7, "7;8;");
+            last += {{"Val_Fact_Suma_Valuta_1", 40}, {"Val_Fact_Suma_Valuta_2", 2.5}, {"Valoare_Statistica_1", 1000}};
+            dvv.addSheet(last);
+            dvv.addSheet(firstSheet());
+            dvv.addSheet(sheet(10, Variant::null()));
+            dvv.addSheet(sheet(4, "4;"));
+        };
+        d.orderArticles = {{"1", "2", "3"}, {"4", "", ""}, {"7", "8", ""}, {"", "", ""}};
+        d.ownOrder = [](const Printed &p) {
+            const char *sums[][3] = {{"13333.5", "165.5", "25"}, {"0", "0", "0"}, {"42.5", "0", "0"}, {"0", "0", "0"}};
+            for (int page = 1; page <= 4; ++page) {
+                SCOPED_TRACE(page);
+                // Blank amounts count 0 in the sheet's sums.
+                EXPECT_EQ(textOf(p, page, "SUMA_A"), sums[page - 1][0]);
+                EXPECT_EQ(textOf(p, page, "SUMA_B"), sums[page - 1][1]);
+                EXPECT_EQ(textOf(p, page, "SUMA_C"), sums[page - 1][2]);
+                // The total line follows the last sheet only.
+                const QString footer = textOf(p, page, "Suma_Total", "Section5", kDetailTop + kDetailHeight);
+                EXPECT_EQ(footer, page == 4 ? "TOTAL DVV IN LEI : 8,218.98" : "") << footer.toStdString();
+            }
+        };
+        d.closingLine = true;
+        // A move and a caption that a second run must not apply twice.
+        d.positioning = {{"Mod", 3}, {"Controale", "SUMA_A"}, {"Top_pozitie", "Rata_C"}, {"Label", "Label36"},
+                         {"Sectiunea", "Detaliu"}, {"Valoare_Label", "SUMA VALUTA"}};
+        d.ownTwice = [](const Printed &first, const Printed &hidden, const Printed &) {
+            EXPECT_EQ(textOf(first, 1, "Label36"), "SUMA VALUTA");
+            EXPECT_EQ(textOf(hidden, 1, "SUMA_B"), "");
+        };
+        return d;
+    }();
+}
+
+} // namespace
+
+const printtest::SheetLayout &printtest::sheetLayout3()
+{
+    static const SheetLayout l = describeLayout();
+    return l;
 }

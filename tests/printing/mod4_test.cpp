@@ -2,7 +2,7 @@
 // its invoice currency and in lei, a totals line after the last sheet),
 // printed through the scripted print dialog to a PDF file and read back as a
 // reader gets them.
-#include "PrintFixture.h"
+#include "SheetLayouts.h"
 
 #include "platform/DataReport.h"
 #include "platform/UserLocale.h"
@@ -23,6 +23,7 @@ using printtest::Expect;
 using printtest::Printed;
 using printtest::Row;
 using printtest::sheet;
+using printtest::SheetLayout;
 
 namespace {
 
@@ -117,90 +118,7 @@ const Expect kTable[] = {
     {"Label50", "M4", "M4"},
 };
 
-class Layout4Locale : public ::testing::TestWithParam<char> {};
-
 } // namespace
-
-TEST_P(Layout4Locale, PrintsEveryDataFieldAtItsPlace)
-{
-    testsupport::PinnedLocale locale(QChar::fromLatin1(GetParam()));
-    DvvFolder dvv;
-    ASSERT_TRUE(dvv.isValid());
-    dvv.addSheet(firstSheet());
-    const Printed p = printLayout4(dvv);
-    ASSERT_TRUE(p.ok);
-    ASSERT_EQ(printtest::pageCount(p.pdf), 1);
-    auto check = [&](const auto &table) {
-        for (const Expect &e : table) {
-            SCOPED_TRACE(e.control);
-            EXPECT_EQ(textOf(p, 1, e.control), QString::fromLatin1(GetParam() == '.' ? e.point : e.comma));
-        }
-    };
-    check(kForm);
-    check(kTable);
-    // Each text at its control's edge: left, right or centred as designed.
-    for (const char *name : {"Articol_3", "Val_Fact_Curs", "Deduceri_Suma_Lei_1", "Suma_Valuta_1", "Suma_Valuta_T_2",
-                             "Suma_LEI_T_3", "Rata_3", "Moneda_2", "Curs_1", "Total_Statistic", "Total_Val_Fact_Valuta",
-                             "Label50"}) {
-        SCOPED_TRACE(name);
-        const bool footer = QString::fromLatin1(name).startsWith("Total") || QLatin1String(name) == "Label50";
-        const char *section = footer ? "Total_Report" : "Detaliu";
-        const printtest::Place pl = printtest::placeOf(layout4(), section, name, kLeft, footer ? kFooterTop : kDetailTop);
-        const auto in = printtest::wordsIn(p.words, 1, pl.left, pl.top, pl.width, pl.height);
-        ASSERT_FALSE(in.empty());
-        const auto &controls = layout4().findSection(section)->controls;
-        const auto c = std::find_if(controls.begin(), controls.end(),
-                                    [&](const auto &x) { return x.name == QLatin1String(name); });
-        ASSERT_NE(c, controls.end());
-        EXPECT_NEAR(in.front().yMin, pl.top, 40);
-        switch (c->alignment) {
-        case platform::ReportAlignment::Left: EXPECT_NEAR(in.front().xMin, pl.left, 30); break;
-        case platform::ReportAlignment::Right: EXPECT_NEAR(in.back().xMax, pl.left + pl.width, 30); break;
-        case platform::ReportAlignment::Center:
-            EXPECT_NEAR((in.front().xMin + in.back().xMax) / 2, pl.left + pl.width / 2, 30);
-            break;
-        }
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Separators, Layout4Locale, ::testing::Values('.', ','),
-                         [](const auto &info) { return info.param == '.' ? "Point" : "Comma"; });
-
-// Four articles: the second sheet lists one, its empty slots print empty
-// boxes and add nothing; the totals line prints once, after it.
-TEST(Layout4, FourArticlesInAscendingOrdonareWithOneTotalsLine)
-{
-    testsupport::PinnedLocale locale('.');
-    DvvFolder dvv;
-    ASSERT_TRUE(dvv.isValid());
-    Row second = sheet(4, "4;");
-    second += printtest::sheetSlot(1, 500, "EUR", 5, 1, 2600);
-    dvv.addSheet(second);
-    dvv.addSheet(firstSheet());
-    const Printed p = printLayout4(dvv);
-    ASSERT_TRUE(p.ok);
-    ASSERT_EQ(printtest::pageCount(p.pdf), 2);
-    EXPECT_EQ(textOf(p, 1, "Articol_1"), "1");
-    EXPECT_EQ(textOf(p, 2, "Articol_1"), "4");
-    EXPECT_EQ(textOf(p, 2, "Articol_2"), "");
-    EXPECT_EQ(textOf(p, 2, "Articol_3"), "");
-    EXPECT_EQ(textOf(p, 2, "Suma_Valuta_1"), "500.00");
-    EXPECT_EQ(textOf(p, 2, "Suma_Valuta_T_1"), "520.00");
-    EXPECT_EQ(textOf(p, 2, "Curs_1"), "5.0000 lei");
-    for (const char *empty : {"Suma_Valuta_2", "Suma_Valuta_T_2", "Suma_LEI_2", "Suma_LEI_T_3", "Rata_2", "Moneda_3",
-                              "Curs_3", "Val_Fact_Suma_Lei_2", "Valoare_Statistica_3"}) {
-        SCOPED_TRACE(empty);
-        EXPECT_EQ(textOf(p, 2, empty), "");
-    }
-    // Not on the first page; on the last one, the whole DVV.
-    EXPECT_EQ(textOf(p, 1, "Label50"), "");
-    EXPECT_EQ(textOf(p, 1, "Total_Statistic"), "");
-    EXPECT_EQ(textOf(p, 2, "Label50"), "M4");
-    EXPECT_EQ(textOf(p, 2, "Total_Statistic"), "9818.98");
-    EXPECT_EQ(textOf(p, 2, "Total_Val_Fact"), "9113.68");
-    EXPECT_EQ(textOf(p, 2, "Total_Val_Fact_Valuta"), "13,833.50");
-    EXPECT_EQ(textOf(p, 2, "Total_Statistic_Valuta"), "13,977.63");
-}
 
 namespace {
 
@@ -250,59 +168,6 @@ INSTANTIATE_TEST_SUITE_P(
         TotalCase{',', {{Variant::null()}}, {{Variant::null()}}, "0", "0,00"}),
     [](const auto &info) { return "Case" + std::to_string(info.index); });
 
-namespace {
-
-struct SwitchCase {
-    const char *setting;
-    bool shown;
-};
-
-class Layout4Switch : public ::testing::TestWithParam<SwitchCase> {};
-
-} // namespace
-
-TEST_P(Layout4Switch, TableValuesRowLinesAndTotalsFollowTheSetting)
-{
-    testsupport::PinnedLocale locale('.');
-    DvvFolder dvv;
-    ASSERT_TRUE(dvv.isValid());
-    dvv.addSheet(firstSheet());
-    ElementeDeValoare = QString::fromLatin1(GetParam().setting);
-    const Printed p = printLayout4(dvv);
-    ASSERT_TRUE(p.ok);
-    const bool shown = GetParam().shown;
-    for (const Expect &e : kForm) {
-        SCOPED_TRACE(e.control);
-        EXPECT_EQ(textOf(p, 1, e.control), QString::fromLatin1(e.point));
-    }
-    for (const Expect &e : kTable) {
-        SCOPED_TRACE(e.control);
-        EXPECT_EQ(textOf(p, 1, e.control), shown ? QString::fromLatin1(e.point) : QString());
-    }
-    // The table keeps its headings and its six separators.
-    EXPECT_EQ(textOf(p, 1, "Label35"), "ELEMENTUL DE VALOARE");
-    EXPECT_EQ(textOf(p, 1, "Label36"), "SUMA LEI");
-    EXPECT_EQ(textOf(p, 1, "Label37"), "CURS DE SCHIMB");
-    for (const char *slash : {"Label41", "Label42", "Label43", "Label44", "Label45", "Label46"})
-        EXPECT_EQ(textOf(p, 1, slash), "/") << slash;
-    // The row lines come and go with the values; the frame stays.
-    constexpr int dpi = 200;
-    const QImage page = printtest::renderPage(p.pdf, 1, dpi);
-    for (const char *rule : {"Linia1", "Linia2", "Linia3"}) {
-        SCOPED_TRACE(rule);
-        const printtest::Place r = printtest::placeOf(layout4(), "Detaliu", rule, kLeft, kDetailTop);
-        // Between the lei amounts and the rates, clear of the text of the rows.
-        EXPECT_EQ(printtest::darkest(page, dpi, kLeft + 7950, r.top - 20, 450, 40) < 128, shown);
-    }
-    const printtest::Place frame = printtest::placeOf(layout4(), "Detaliu", "Line14", kLeft, kDetailTop);
-    EXPECT_LT(printtest::darkest(page, dpi, kLeft + 7950, frame.top - 20, 450, 40), 128);
-}
-
-INSTANTIATE_TEST_SUITE_P(Settings, Layout4Switch,
-                         ::testing::Values(SwitchCase{"DA", true}, SwitchCase{"da", true}, SwitchCase{"NU", false},
-                                           SwitchCase{"", false}, SwitchCase{"DA.", false}),
-                         [](const auto &info) { return "Case" + std::to_string(info.index); });
-
 // A rate of 0 has no declared value in currency: the cell stays empty, the row
 // adds nothing to that total, and the pages print.
 TEST(Layout4, ZeroRateLeavesTheCurrencyValueEmpty)
@@ -322,18 +187,6 @@ TEST(Layout4, ZeroRateLeavesTheCurrencyValueEmpty)
     EXPECT_EQ(textOf(p, 1, "Suma_Valuta_T_3"), "");
     EXPECT_EQ(textOf(p, 1, "Total_Statistic_Valuta"), "1.358,63");
     EXPECT_EQ(textOf(p, 1, "Total_Statistic"), "7218,98");
-}
-
-TEST(Layout4, EmptyDvvSaysNothingToPrint)
-{
-    DvvFolder dvv;
-    ASSERT_TRUE(dvv.isValid());
-    testsupport::ScopedScriptedDialogs dialogs;
-    dialogs->expectMessage("Nimic de tiparit");
-    Tipareste_Pagini_Restul_Mod_4();
-    ASSERT_EQ(dialogs->requests().size(), 1u);
-    EXPECT_EQ(dialogs->requests()[0].title, "Tiparire");
-    EXPECT_EQ(dialogs->requests()[0].icon, platform::MsgIcon::Exclamation);
 }
 
 // The labels beside the element rows have no caption of their own: the
@@ -400,4 +253,98 @@ TEST(Layout4, LayoutHoldsTheSheetForm)
             }
     }
     EXPECT_EQ(prefixed, 21);
+}
+
+namespace {
+
+// The controls of the totals line stand in Total_Report, the others in the band.
+QString sectionOf(const char *control)
+{
+    const QString n = QString::fromLatin1(control);
+    return n.startsWith("Total") || n == "Label49" || n == "Label50" ? QStringLiteral("Total_Report")
+                                                                      : QStringLiteral("Detaliu");
+}
+
+} // namespace
+
+namespace {
+
+SheetLayout describeLayout()
+{
+    return [] {
+        SheetLayout d;
+        d.mod = 4;
+        d.arrange = [](DvvFolder &dvv) { dvv.addSheet(firstSheet()); };
+        d.shows = printtest::shownIn(kForm);
+        for (const Expect &e : kTable)
+            d.shows.push_back({QString::fromLatin1(e.control), QString::fromLatin1(e.point),
+                               QString::fromLatin1(e.comma), sectionOf(e.control)});
+        for (const char *name : {"Articol_3", "Val_Fact_Curs", "Deduceri_Suma_Lei_1", "Suma_Valuta_1", "Suma_Valuta_T_2",
+                                 "Suma_LEI_T_3", "Rata_3", "Moneda_2", "Curs_1", "Total_Statistic",
+                                 "Total_Val_Fact_Valuta", "Label50"})
+            d.edges.push_back({QString::fromLatin1(name), sectionOf(name)});
+        // The per-article table and the totals line follow the setting; the form's boxes print whatever it says.
+        d.switched = [](const QString &name) {
+            return std::any_of(std::begin(kTable), std::end(kTable),
+                               [&](const Expect &e) { return name == QLatin1String(e.control); });
+        };
+        d.ownSwitch = [](const Printed &p, bool shown) {
+            // The table keeps its headings and its six separators.
+            EXPECT_EQ(textOf(p, 1, "Label35"), "ELEMENTUL DE VALOARE");
+            EXPECT_EQ(textOf(p, 1, "Label36"), "SUMA LEI");
+            EXPECT_EQ(textOf(p, 1, "Label37"), "CURS DE SCHIMB");
+            for (const char *slash : {"Label41", "Label42", "Label43", "Label44", "Label45", "Label46"})
+                EXPECT_EQ(textOf(p, 1, slash), "/") << slash;
+            // The row lines come and go with the values; the frame stays.
+            constexpr int dpi = 200;
+            const QImage page = printtest::renderPage(p.pdf, 1, dpi);
+            for (const char *rule : {"Linia1", "Linia2", "Linia3"}) {
+                SCOPED_TRACE(rule);
+                const printtest::Place r = printtest::placeOf(layout4(), "Detaliu", rule, kLeft, kDetailTop);
+                // Between the lei amounts and the rates, clear of the text of the rows.
+                EXPECT_EQ(printtest::darkest(page, dpi, kLeft + 7950, r.top - 20, 450, 40) < 128, shown);
+            }
+            const printtest::Place frame = printtest::placeOf(layout4(), "Detaliu", "Line14", kLeft, kDetailTop);
+            EXPECT_LT(printtest::darkest(page, dpi, kLeft + 7950, frame.top - 20, 450, 40), 128);
+        };
+        // Four articles: the second sheet lists one, its empty slots print empty
+        // boxes and add nothing; the totals line prints once, after it.
+        d.arrangeOrder = [](DvvFolder &dvv) {
+            Row second = sheet(4, "4;");
+            second += printtest::sheetSlot(1, 500, "EUR", 5, 1, 2600);
+            dvv.addSheet(second);
+            dvv.addSheet(firstSheet());
+        };
+        d.orderArticles = {{"1", "2", "3"}, {"4", "", ""}};
+        d.markOnEveryPage = false;
+        d.ownOrder = [](const Printed &p) {
+            EXPECT_EQ(textOf(p, 2, "Suma_Valuta_1"), "500.00");
+            EXPECT_EQ(textOf(p, 2, "Suma_Valuta_T_1"), "520.00");
+            EXPECT_EQ(textOf(p, 2, "Curs_1"), "5.0000 lei");
+            for (const char *empty : {"Suma_Valuta_2", "Suma_Valuta_T_2", "Suma_LEI_2", "Suma_LEI_T_3", "Rata_2",
+                                      "Moneda_3", "Curs_3", "Val_Fact_Suma_Lei_2", "Valoare_Statistica_3"}) {
+                SCOPED_TRACE(empty);
+                EXPECT_EQ(textOf(p, 2, empty), "");
+            }
+            // Not on the first page; on the last one, the whole DVV.
+            EXPECT_EQ(textOf(p, 1, "Label50"), "");
+            EXPECT_EQ(textOf(p, 1, "Total_Statistic"), "");
+            EXPECT_EQ(textOf(p, 2, "Label50"), "M4");
+            EXPECT_EQ(textOf(p, 2, "Total_Statistic"), "9818.98");
+            EXPECT_EQ(textOf(p, 2, "Total_Val_Fact"), "9113.68");
+            EXPECT_EQ(textOf(p, 2, "Total_Val_Fact_Valuta"), "13,833.50");
+            EXPECT_EQ(textOf(p, 2, "Total_Statistic_Valuta"), "13,977.63");
+        };
+        d.positioning = {{"Mod", 4}, {"Controale", "Curs_1"}, {"Top_pozitie", "Label34"}, {"Label", "C_Transport"},
+                         {"Sectiunea", "Detaliu"}, {"Valoare_Label", "100.5 EUR"}};
+        return d;
+    }();
+}
+
+} // namespace
+
+const printtest::SheetLayout &printtest::sheetLayout4()
+{
+    static const SheetLayout l = describeLayout();
+    return l;
 }

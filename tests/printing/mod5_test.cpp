@@ -1,6 +1,6 @@
 // The complementary pages in layout 5, printed through the scripted print
 // dialog to a PDF file and read back as a reader gets them.
-#include "PrintFixture.h"
+#include "SheetLayouts.h"
 
 #include "platform/DataReport.h"
 #include "platform/UserLocale.h"
@@ -20,6 +20,7 @@ using printtest::element;
 using printtest::Printed;
 using printtest::Row;
 using printtest::sheet;
+using printtest::SheetLayout;
 
 namespace {
 
@@ -149,67 +150,13 @@ const Expect kTotals[] = {
     {2, "Label49", "TOTAL:", "TOTAL:"},
 };
 
-class Layout5Locale : public ::testing::TestWithParam<char> {};
-
-} // namespace
-
-TEST_P(Layout5Locale, PrintsEveryDataFieldAtItsPlace)
+// The controls that the value-element setting switches.
+bool isTableField(const QString &name)
 {
-    testsupport::PinnedLocale locale(QChar::fromLatin1(GetParam()));
-    DvvFolder dvv;
-    ASSERT_TRUE(dvv.isValid());
-    // Stored out of order: the pages follow ordonare.
-    dvv.addSheet(secondSheet());
-    dvv.addSheet(firstSheet());
-    const Printed p = printLayout5(dvv);
-    ASSERT_TRUE(p.ok);
-    ASSERT_EQ(printtest::pageCount(p.pdf), 2);
-    for (const Expect &e : kSheets) {
-        SCOPED_TRACE(std::to_string(e.page) + " " + e.control);
-        EXPECT_EQ(textOf(p, e.page, e.control), QString::fromLatin1(GetParam() == '.' ? e.point : e.comma));
-    }
-    for (const Expect &e : kTotals) {
-        SCOPED_TRACE(e.control);
-        EXPECT_EQ(textOf(p, e.page, e.control, "Total_Report", kFooterTop),
-                  QString::fromLatin1(GetParam() == '.' ? e.point : e.comma));
-    }
-    // The totals line prints once, after the last sheet.
-    EXPECT_EQ(textOf(p, 1, "Total_Statistic", "Total_Report", kFooterTop), "");
-
-    // Each text at its control's edge: left, right or centred as designed.
-    struct At { const char *section; const char *name; double top; };
-    const At at[] = {
-        {"Detaliu", "Articol_2", kDetailTop},          {"Detaliu", "Val_Fact_Curs", kDetailTop},
-        {"Detaliu", "Val_Fact_Suma_Lei_1", kDetailTop}, {"Detaliu", "Incarc_Ext_Suma_Lei_1", kDetailTop},
-        {"Detaliu", "C_Alte_Costuri", kDetailTop},      {"Detaliu", "Suma_Valuta_T_1", kDetailTop},
-        {"Detaliu", "Suma_LEI_3", kDetailTop},          {"Detaliu", "Moneda_2", kDetailTop},
-        {"Detaliu", "Curs_3", kDetailTop},              {"Detaliu", "Rata_3", kDetailTop},
-        {"Total_Report", "Total_Val_Fact_Valuta", kFooterTop}, {"Total_Report", "Total_Statistic", kFooterTop},
-        {"Total_Report", "Label50", kFooterTop},
-    };
-    const platform::ReportLayout &design = layout5().layout();
-    for (const At &a : at) {
-        SCOPED_TRACE(a.name);
-        const int page = QLatin1String(a.section) == QLatin1String("Detaliu") ? 1 : 2;
-        const printtest::Place pl = printtest::placeOf(design, a.section, a.name, kLeft, a.top);
-        const auto in = printtest::wordsIn(p.words, page, pl.left, pl.top, pl.width, pl.height);
-        ASSERT_FALSE(in.empty());
-        const platform::ReportSectionDesign *s = design.findSection(a.section);
-        const auto c = std::find_if(s->controls.begin(), s->controls.end(),
-                                    [&](const auto &x) { return x.name == QLatin1String(a.name); });
-        EXPECT_NEAR(in.front().yMin, pl.top, 40);
-        switch (c->alignment) {
-        case platform::ReportAlignment::Left: EXPECT_NEAR(in.front().xMin, pl.left, 30); break;
-        case platform::ReportAlignment::Right: EXPECT_NEAR(in.back().xMax, pl.left + pl.width, 30); break;
-        case platform::ReportAlignment::Center:
-            EXPECT_NEAR((in.front().xMin + in.back().xMax) / 2, pl.left + pl.width / 2, 30);
-            break;
-        }
-    }
+    return printtest::startsWithAny(name, {"SUMA", "RATA", "CURS", "MONEDA"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Separators, Layout5Locale, ::testing::Values('.', ','),
-                         [](const auto &info) { return info.param == '.' ? "Point" : "Comma"; });
+} // namespace
 
 TEST(Layout5, FormTextsPrintLetterForLetter)
 {
@@ -220,10 +167,10 @@ TEST(Layout5, FormTextsPrintLetterForLetter)
     const Printed p = printLayout5(dvv);
     ASSERT_TRUE(p.ok);
     const struct { const char *section; const char *label; const char *text; } texts[] = {
-        {"Section2", "Label55", "COMUNITATEA EUROPEANÃ"},
-        {"Section2", "Label57", "PAGINÃ SUPLIMENTARÃ"},
+        {"Section2", "Label55", "COMUNITATEA EUROPEANĂ"},
+        {"Section2", "Label57", "PAGINĂ SUPLIMENTARĂ"},
         {"Section2", "Label56", "D.V. 1 BIS"},
-        {"Detaliu", "Label14", "a) materiale, componente, piese ºi articole similare încorporate în mãrfurile importate"},
+        {"Detaliu", "Label14", "a) materiale, componente, piese şi articole similare încorporate în mărfurile importate"},
         {"Detaliu", "Label22", "(b) cheltuieli de încarcare, de descarcare si de manipulare"},
         {"Detaliu", "Label28", "22. Drepturi de import si taxe de platit în Comunitate"},
         {"Detaliu", "Label35", "ELEMENTUL DE VALOARE"},
@@ -240,62 +187,6 @@ TEST(Layout5, FormTextsPrintLetterForLetter)
     EXPECT_TRUE(printtest::fonts(p.pdf).contains("LiberationSerif"));
     EXPECT_TRUE(printtest::fonts(p.pdf).contains("LiberationSans-Bold"));
 }
-
-namespace {
-
-struct SwitchCase {
-    const char *setting;
-    bool shown;
-};
-
-class Layout5Switch : public ::testing::TestWithParam<SwitchCase> {};
-
-bool isTableField(const QString &name)
-{
-    return printtest::startsWithAny(name, {"SUMA", "RATA", "CURS", "MONEDA"});
-}
-
-} // namespace
-
-TEST_P(Layout5Switch, TableValuesAndTotalsFollowTheSetting)
-{
-    testsupport::PinnedLocale locale('.');
-    DvvFolder dvv;
-    ASSERT_TRUE(dvv.isValid());
-    dvv.addSheet(firstSheet());
-    ElementeDeValoare = QString::fromLatin1(GetParam().setting);
-    const Printed p = printLayout5(dvv);
-    ASSERT_TRUE(p.ok);
-    ASSERT_EQ(printtest::pageCount(p.pdf), 1);
-    const bool shown = GetParam().shown;
-    int tableFields = 0;
-    for (const Expect &e : kSheets) {
-        if (e.page != 1)
-            continue;
-        SCOPED_TRACE(e.control);
-        const bool switched = isTableField(QString::fromLatin1(e.control));
-        tableFields += switched;
-        EXPECT_EQ(textOf(p, 1, e.control), switched && !shown ? QString() : QString::fromLatin1(e.point));
-    }
-    EXPECT_EQ(tableFields, 15);
-    // The whole totals line, the mark with it.
-    for (const char *name : {"Total_Statistic", "Total_Val_Fact_Valuta", "Label50", "Label49"})
-        EXPECT_EQ(textOf(p, 1, name, "Total_Report", kFooterTop).isEmpty(), !shown) << name;
-    // The headings, the separators and the note above the table stay.
-    EXPECT_EQ(textOf(p, 1, "Label36"), "SUMA LEI");
-    EXPECT_EQ(textOf(p, 1, "Label42"), "/");
-    EXPECT_EQ(textOf(p, 1, "Label45"), "/");
-    EXPECT_EQ(textOf(p, 1, "Label34"), "schimb raportat la fiecare element, pentru fiecare articol în parte.");
-    // The rules between the rows of the table come and go with its values.
-    const QImage page = printtest::renderPage(p.pdf, 1, 100);
-    const printtest::Place rule = printtest::placeOf(layout5().layout(), "Detaliu", "Linia2", kLeft, kDetailTop);
-    EXPECT_EQ(printtest::darkest(page, 100, rule.left + 3000, rule.top - 20, 900, 40) < 128, shown);
-}
-
-INSTANTIATE_TEST_SUITE_P(Settings, Layout5Switch,
-                         ::testing::Values(SwitchCase{"DA", true}, SwitchCase{"da", true}, SwitchCase{"NU", false},
-                                           SwitchCase{"", false}),
-                         [](const auto &info) { return "Case" + std::to_string(info.index); });
 
 namespace {
 
@@ -452,18 +343,6 @@ TEST(Layout5, RunsOwnCaptionsReplaceThoseOfThePositioning)
     }
 }
 
-TEST(Layout5, EmptyDvvSaysNothingToPrint)
-{
-    DvvFolder dvv;
-    ASSERT_TRUE(dvv.isValid());
-    testsupport::ScopedScriptedDialogs dialogs;
-    dialogs->expectMessage("Nimic de tiparit");
-    Tipareste_Pagini_Restul_Mod_5();
-    ASSERT_EQ(dialogs->requests().size(), 1u);
-    EXPECT_EQ(dialogs->requests()[0].title, "Tiparire");
-    EXPECT_EQ(dialogs->requests()[0].icon, platform::MsgIcon::Exclamation);
-}
-
 TEST(Layout5, TheLayoutHoldsTheFormsControls)
 {
     const platform::ReportLayout &l = layout5().layout();
@@ -491,4 +370,63 @@ TEST(Layout5, TheLayoutHoldsTheFormsControls)
     for (const auto &c : d.controls)
         prefixed += isTableField(c.name) || c.name.toUpper().startsWith("TOTAL");
     EXPECT_EQ(prefixed, 21);
+}
+
+namespace {
+
+SheetLayout describeLayout()
+{
+    return [] {
+        SheetLayout d;
+        d.mod = 5;
+        // Stored out of order: the pages follow ordonare.
+        d.arrange = [](DvvFolder &dvv) {
+            dvv.addSheet(secondSheet());
+            dvv.addSheet(firstSheet());
+        };
+        d.pages = 2;
+        for (const Expect &e : kSheets)
+            d.shows.push_back({QString::fromLatin1(e.control), QString::fromLatin1(e.point),
+                               QString::fromLatin1(e.comma), QStringLiteral("Detaliu"), e.page});
+        for (const Expect &e : kTotals)
+            d.shows.push_back({QString::fromLatin1(e.control), QString::fromLatin1(e.point),
+                               QString::fromLatin1(e.comma), QStringLiteral("Total_Report"), e.page});
+        for (const char *name : {"Articol_2", "Val_Fact_Curs", "Val_Fact_Suma_Lei_1", "Incarc_Ext_Suma_Lei_1",
+                                 "C_Alte_Costuri", "Suma_Valuta_T_1", "Suma_LEI_3", "Moneda_2", "Curs_3", "Rata_3"})
+            d.edges.push_back({QString::fromLatin1(name)});
+        for (const char *name : {"Total_Val_Fact_Valuta", "Total_Statistic", "Label50"})
+            d.edges.push_back({QString::fromLatin1(name), QStringLiteral("Total_Report"), 2});
+        d.ownLocale = [](const Printed &p, char) {
+            // The totals line prints once, after the last sheet.
+            EXPECT_EQ(textOf(p, 1, "Total_Statistic", "Total_Report", kFooterTop), "");
+        };
+        // The table's values and the whole totals line, the mark with it.
+        d.switched = [](const QString &name) {
+            return isTableField(name) || name.startsWith("Total_") || name == "Label49" || name == "Label50";
+        };
+        d.ownSwitch = [](const Printed &p, bool shown) {
+            int tableFields = 0;
+            for (const Expect &e : kSheets)
+                tableFields += e.page == 1 && isTableField(QString::fromLatin1(e.control));
+            EXPECT_EQ(tableFields, 15);
+            // The headings, the separators and the note above the table stay.
+            EXPECT_EQ(textOf(p, 1, "Label36"), "SUMA LEI");
+            EXPECT_EQ(textOf(p, 1, "Label42"), "/");
+            EXPECT_EQ(textOf(p, 1, "Label45"), "/");
+            EXPECT_EQ(textOf(p, 1, "Label34"), QString::fromUtf8("schimb raportat la fiecare element, pentru fiecare articol în parte."));
+            // The rules between the rows of the table come and go with its values.
+            const QImage page = printtest::renderPage(p.pdf, 1, 100);
+            const printtest::Place rule = printtest::placeOf(layout5().layout(), "Detaliu", "Linia2", kLeft, kDetailTop);
+            EXPECT_EQ(printtest::darkest(page, 100, rule.left + 3000, rule.top - 20, 900, 40) < 128, shown);
+        };
+        return d;
+    }();
+}
+
+} // namespace
+
+const printtest::SheetLayout &printtest::sheetLayout5()
+{
+    static const SheetLayout l = describeLayout();
+    return l;
 }

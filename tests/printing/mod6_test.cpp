@@ -1,6 +1,6 @@
 // The totals page of layout 6, printed from the totals file through the
 // scripted print dialog to a PDF file and read back as a reader gets it.
-#include "PrintFixture.h"
+#include "SheetLayouts.h"
 
 #include "platform/DataReport.h"
 #include "platform/TextFile.h"
@@ -22,6 +22,7 @@
 using printtest::DvvFolder;
 using printtest::Expect;
 using printtest::Printed;
+using printtest::SheetLayout;
 using printtest::writeTotals;
 
 namespace {
@@ -99,51 +100,7 @@ const Expect kPage[] = {
     {"Fel", "M6", "M6"},
 };
 
-class Layout6Locale : public ::testing::TestWithParam<char> {};
-
 } // namespace
-
-TEST_P(Layout6Locale, PrintsTheTotalsFileAtItsPlaces)
-{
-    Locale locale(GetParam());
-    DvvFolder dvv;
-    ASSERT_TRUE(dvv.isValid());
-    addDvv(dvv);
-    writeTotals(dvv, fullTotals());
-    const Printed p = print6(dvv);
-    ASSERT_TRUE(p.ok);
-    ASSERT_EQ(printtest::pageCount(p.pdf), 1);
-    for (const Expect &e : kPage) {
-        SCOPED_TRACE(e.control);
-        EXPECT_EQ(textOf(p, e.control), QString::fromLatin1(GetParam() == '.' ? e.point : e.comma));
-    }
-    // Each text at its label's edge, as designed.
-    for (const char *name : {"Val_Fact_Valuta", "SUS_Curs", "Val_Fact_Lei", "Aduna", "Valoare_Statistica", "Suma_4",
-                             "Curs_5", "Fel", "ELEMENT_1", "ELEMENT_3"}) {
-        SCOPED_TRACE(name);
-        const printtest::Place pl = printtest::placeOf(layout6(), "Detaliu", name, kLeft, kDetailTop);
-        const auto in = printtest::wordsIn(p.words, 1, pl.left, pl.top, pl.width, pl.height);
-        ASSERT_FALSE(in.empty());
-        EXPECT_NEAR(in.front().yMin, pl.top, 40);
-        switch (design(name).alignment) {
-        case platform::ReportAlignment::Left: EXPECT_NEAR(in.front().xMin, pl.left, 30); break;
-        case platform::ReportAlignment::Right: EXPECT_NEAR(in.back().xMax, pl.left + pl.width, 30); break;
-        case platform::ReportAlignment::Center:
-            EXPECT_NEAR((in.front().xMin + in.back().xMax) / 2, pl.left + pl.width / 2, 30);
-            break;
-        }
-    }
-    // The values stand in the first article column; the other two stay empty,
-    // and nothing of the internal freight or of lines 31 to 60 prints.
-    EXPECT_EQ(printtest::textIn(p.words, 1, kLeft + 6975, kDetailTop + 780, 3480, 10125), "");
-    const QString all = printtest::pageText(p.pdf, 1);
-    EXPECT_FALSE(all.contains("999")) << all.toStdString();
-    EXPECT_FALSE(all.contains("nefolosit"));
-    EXPECT_TRUE(printtest::fonts(p.pdf).contains("LiberationSerif"));
-}
-
-INSTANTIATE_TEST_SUITE_P(Separators, Layout6Locale, ::testing::Values('.', ','),
-                         [](const auto &info) { return info.param == '.' ? "Point" : "Comma"; });
 
 namespace {
 
@@ -238,67 +195,6 @@ TEST(Layout6, ReadsTheFileInEitherEncodingAndAnyLineEnd)
         EXPECT_EQ(textOf(p, "Curs_2"), "1 EUR = 4.8765 LEI");
     }
 }
-
-namespace {
-
-struct SwitchCase {
-    const char *setting;
-    bool shown;
-};
-
-class Layout6Switch : public ::testing::TestWithParam<SwitchCase> {};
-
-} // namespace
-
-TEST_P(Layout6Switch, TheValueElementTableFollowsTheSetting)
-{
-    Locale locale('.');
-    DvvFolder dvv;
-    ASSERT_TRUE(dvv.isValid());
-    addDvv(dvv);
-    writeTotals(dvv, fullTotals());
-    ElementeDeValoare = QString::fromLatin1(GetParam().setting);
-    const Printed p = print6(dvv);
-    ASSERT_TRUE(p.ok);
-    const bool shown = GetParam().shown;
-    for (const Expect &e : kPage) {
-        const QString name = QString::fromLatin1(e.control).toUpper();
-        const bool switched = name.startsWith("SUMA") || name.startsWith("CURS");
-        SCOPED_TRACE(e.control);
-        EXPECT_EQ(textOf(p, e.control), switched && !shown ? QString() : QString::fromLatin1(e.point));
-    }
-    for (const char *element : {"ELEMENT_1", "ELEMENT_11a", "ELEMENT_17a", "ELEMENT_2", "ELEMENT_17b", "ELEMENT_17c",
-                                "ELEMENT_3", "ELEMENT_21"}) {
-        SCOPED_TRACE(element);
-        EXPECT_EQ(textOf(p, element).isEmpty(), !shown);
-    }
-    // The headings stay.
-    EXPECT_EQ(textOf(p, "Label35"), "ELEMENTUL DE VALOARE");
-    EXPECT_EQ(textOf(p, "Label36"), "SUMA");
-    EXPECT_EQ(textOf(p, "Label70"), "MONEDA CURS");
-    // The table's five rules come and go with it; the form's rules stay.
-    // At 300 dpi a rule is three pixels wide, so one of them is black wherever it falls.
-    const QImage page = printtest::renderPage(p.pdf, 1, 300);
-    auto dark = [&](const char *name, double dx, double dy, double w, double h) {
-        const printtest::Place r = printtest::placeOf(layout6(), "Detaliu", name, kLeft, kDetailTop);
-        return printtest::darkest(page, 300, r.left + dx, r.top + dy, w, h) < 128;
-    };
-    for (const char *rule : {"Linia4", "Linia2", "Linia3"}) {
-        SCOPED_TRACE(rule);
-        EXPECT_EQ(dark(rule, 500, -20, 2500, 40), shown);
-    }
-    for (const char *rule : {"Linia6", "Linia8"}) {
-        SCOPED_TRACE(rule);
-        EXPECT_EQ(dark(rule, -20, 1350, 40, 60), shown);
-    }
-    EXPECT_TRUE(dark("Line13", 500, -20, 2500, 40));
-    EXPECT_TRUE(dark("Line14", 500, -20, 2500, 40));
-}
-
-INSTANTIATE_TEST_SUITE_P(Settings, Layout6Switch,
-                         ::testing::Values(SwitchCase{"DA", true}, SwitchCase{"dA", true}, SwitchCase{"NU", false},
-                                           SwitchCase{"", false}),
-                         [](const auto &info) { return "Case" + std::to_string(info.index); });
 
 TEST(Layout6, CaptionsFromTheFileWinOverThePositioning)
 {
@@ -520,8 +416,76 @@ TEST(Layout6, LayoutHoldsTheTotalsPage)
     }
     const platform::ReportSectionDesign &header = *l.findSection("Section2");
     ASSERT_EQ(header.controls.size(), 3u);
-    EXPECT_EQ(header.controls[0].caption, QString::fromUtf8("COMUNITATEA EUROPEANÃ"));
-    EXPECT_EQ(header.controls[1].caption, QString::fromUtf8("PAGINÃ SUPLIMENTARÃ"));
+    EXPECT_EQ(header.controls[0].caption, QString::fromUtf8("COMUNITATEA EUROPEANĂ"));
+    EXPECT_EQ(header.controls[1].caption, QString::fromUtf8("PAGINĂ SUPLIMENTARĂ"));
     EXPECT_EQ(header.controls[2].caption, "D.V. 1 BIS");
     EXPECT_EQ(header.controls[2].name, "Label2");
+}
+
+namespace {
+
+SheetLayout describeLayout()
+{
+    return [] {
+        SheetLayout d;
+        d.mod = 6;
+        d.arrange = [](DvvFolder &dvv) {
+            addDvv(dvv);
+            writeTotals(dvv, fullTotals());
+        };
+        d.shows = printtest::shownIn(kPage);
+        // Each text at its label's edge, as designed.
+        for (const char *name : {"Val_Fact_Valuta", "SUS_Curs", "Val_Fact_Lei", "Aduna", "Valoare_Statistica", "Suma_4",
+                                 "Curs_5", "Fel", "ELEMENT_1", "ELEMENT_3"})
+            d.edges.push_back({QString::fromLatin1(name)});
+        d.ownLocale = [](const Printed &p, char) {
+            // The values stand in the first article column; the other two stay empty,
+            // and nothing of the internal freight or of lines 31 to 60 prints.
+            EXPECT_EQ(printtest::textIn(p.words, 1, kLeft + 6975, kDetailTop + 780, 3480, 10125), "");
+            const QString all = printtest::pageText(p.pdf, 1);
+            EXPECT_FALSE(all.contains("999")) << all.toStdString();
+            EXPECT_FALSE(all.contains("nefolosit"));
+            EXPECT_TRUE(printtest::fonts(p.pdf).contains("LiberationSerif"));
+        };
+        d.switched = [](const QString &name) { return printtest::startsWithAny(name, {"SUMA", "CURS"}); };
+        d.ownSwitch = [](const Printed &p, bool shown) {
+            for (const char *element : {"ELEMENT_1", "ELEMENT_11a", "ELEMENT_17a", "ELEMENT_2", "ELEMENT_17b",
+                                        "ELEMENT_17c", "ELEMENT_3", "ELEMENT_21"}) {
+                SCOPED_TRACE(element);
+                EXPECT_EQ(textOf(p, element).isEmpty(), !shown);
+            }
+            // The headings stay.
+            EXPECT_EQ(textOf(p, "Label35"), "ELEMENTUL DE VALOARE");
+            EXPECT_EQ(textOf(p, "Label36"), "SUMA");
+            EXPECT_EQ(textOf(p, "Label70"), "MONEDA CURS");
+            // The table's five rules come and go with it; the form's rules stay.
+            // At 300 dpi a rule is three pixels wide, so one of them is black wherever it falls.
+            const QImage page = printtest::renderPage(p.pdf, 1, 300);
+            auto dark = [&](const char *name, double dx, double dy, double w, double h) {
+                const printtest::Place r = printtest::placeOf(layout6(), "Detaliu", name, kLeft, kDetailTop);
+                return printtest::darkest(page, 300, r.left + dx, r.top + dy, w, h) < 128;
+            };
+            for (const char *rule : {"Linia4", "Linia2", "Linia3"}) {
+                SCOPED_TRACE(rule);
+                EXPECT_EQ(dark(rule, 500, -20, 2500, 40), shown);
+            }
+            for (const char *rule : {"Linia6", "Linia8"}) {
+                SCOPED_TRACE(rule);
+                EXPECT_EQ(dark(rule, -20, 1350, 40, 60), shown);
+            }
+            EXPECT_TRUE(dark("Line13", 500, -20, 2500, 40));
+            EXPECT_TRUE(dark("Line14", 500, -20, 2500, 40));
+        };
+        // Layout 6 prints one totals page, also for a DVV without sheets.
+        d.emptyCheck = false;
+        return d;
+    }();
+}
+
+} // namespace
+
+const printtest::SheetLayout &printtest::sheetLayout6()
+{
+    static const SheetLayout l = describeLayout();
+    return l;
 }

@@ -1,7 +1,7 @@
 // The complementary pages in layout 7: the sheets, then the block of the DVV's
 // totals from the totals file, printed through the scripted print dialog to a
 // PDF file and read back as a reader gets them.
-#include "PrintFixture.h"
+#include "SheetLayouts.h"
 
 #include "platform/DataReport.h"
 #include "platform/TextFile.h"
@@ -23,6 +23,7 @@ using printtest::Expect;
 using printtest::Printed;
 using printtest::Row;
 using printtest::sheet;
+using printtest::SheetLayout;
 using printtest::writeTotals;
 
 namespace {
@@ -169,118 +170,21 @@ const Expect kFooter[] = {
     {"Fel", "M7", "M7"},
 };
 
-class Layout7Locale : public ::testing::TestWithParam<char> {};
-
-void expectAtItsEdge(const Printed &p, int page, const QString &section, const QString &name, double sectionTop)
-{
-    printtest::expectAtItsEdge(layout7(), p, page, section, name, kLeft, sectionTop);
-}
-
 } // namespace
 
-TEST_P(Layout7Locale, PrintsTheSheetAndTheTotalsBlock)
-{
-    Locale locale(GetParam());
-    DvvFolder dvv;
-    ASSERT_TRUE(dvv.isValid());
-    dvv.addSheet(firstSheet());
-    writeTotals(dvv, fullTotals());
-    const Printed p = print7(dvv);
-    ASSERT_TRUE(p.ok);
-    ASSERT_EQ(printtest::pageCount(p.pdf), 1);
-    const bool point = GetParam() == '.';
-    for (const Expect &e : kSheet) {
-        SCOPED_TRACE(e.control);
-        EXPECT_EQ(textOf(p, 1, e.control), QString::fromLatin1(point ? e.point : e.comma));
-    }
-    for (const Expect &e : kFooter) {
-        SCOPED_TRACE(e.control);
-        EXPECT_EQ(footerText(p, 1, e.control), QString::fromLatin1(point ? e.point : e.comma));
-    }
-    for (const char *name : {"Articol_2", "Val_Fact_Curs", "Val_Fact_Suma_Valuta_3", "Incarc_Ext_Suma_Lei_1",
-                             "Deduceri_Suma_Lei_1", "Asig_Ext_Moneda_1", "Valoare_Statistica_2"})
-        expectAtItsEdge(p, 1, "Detaliu", name, kDetailTop);
-    for (const char *name : {"Suma_1", "Suma_5_LEI", "Curs_6", "Suma_Total", "Fel", "ELEMENT_3", "Label36"})
-        expectAtItsEdge(p, 1, "Section5", name, kFooterTop);
-    EXPECT_EQ(footerText(p, 1, "Label35"), "ELEMENTE DE VALOARE - TOTAL DVV");
-    EXPECT_EQ(footerText(p, 1, "Label37"), "INCARCATURA INTERNA *)");
-    EXPECT_TRUE(printtest::fonts(p.pdf).contains("LiberationSerif"));
-}
-
-INSTANTIATE_TEST_SUITE_P(Separators, Layout7Locale, ::testing::Values('.', ','),
-                         [](const auto &info) { return info.param == '.' ? "Point" : "Comma"; });
-
-TEST(Layout7, SheetsInAscendingOrdonareThenTheTotalsBlockOnce)
+// Without the value elements the block still closes the last sheet only.
+TEST(Layout7, TheTotalsBlockClosesTheLastSheetAlsoWithoutValueElements)
 {
     Locale locale('.');
     DvvFolder dvv;
     ASSERT_TRUE(dvv.isValid());
-    dvv.addSheet(sheet(7, "7;8;"));
-    dvv.addSheet(sheet(1, "1;2;3;"));
-    dvv.addSheet(sheet(10, "10;"));
-    dvv.addSheet(sheet(4, "4;5;6;"));
-    writeTotals(dvv, fullTotals());
-    for (const char *setting : {"DA", "NU"}) {
-        SCOPED_TRACE(setting);
-        ElementeDeValoare = QString::fromLatin1(setting);
-        const Printed p = print7(dvv, QString::fromLatin1(setting));
-        ASSERT_TRUE(p.ok);
-        ASSERT_EQ(printtest::pageCount(p.pdf), 4);
-        const QStringList expected[] = {{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", ""}, {"10", "", ""}};
-        for (int page = 1; page <= 4; ++page) {
-            SCOPED_TRACE(page);
-            for (int slot = 1; slot <= 3; ++slot)
-                EXPECT_EQ(textOf(p, page, QString("Articol_%1").arg(slot)), expected[page - 1][slot - 1]);
-            // The block with its mark closes the last sheet only, whatever the setting.
-            const bool last = page == 4;
-            EXPECT_EQ(footerText(p, page, "Fel"), last ? "M7" : "");
-            EXPECT_EQ(footerText(p, page, "Suma_5_LEI"), last ? "321.00 LEI" : "");
-            EXPECT_EQ(footerText(p, page, "ELEMENT_17a"), last ? "17. a)" : "");
-        }
-        EXPECT_EQ(printtest::pageText(p.pdf, 1).count("M7"), 0);
-    }
-}
-
-namespace {
-
-struct TotalCase {
-    char separator;
-    std::vector<std::vector<Variant>> sheets;   // statistical values per sheet
-    const char *line;
-};
-
-class Layout7Total : public ::testing::TestWithParam<TotalCase> {};
-
-} // namespace
-
-TEST_P(Layout7Total, ClosingLineAddsEveryStatisticalValue)
-{
-    const TotalCase &c = GetParam();
-    Locale locale(c.separator);
-    DvvFolder dvv;
-    ASSERT_TRUE(dvv.isValid());
-    writeTotals(dvv, fullTotals());
-    int ordonare = 1;
-    for (const auto &values : c.sheets) {
-        Row r = sheet(ordonare, QString("%1;").arg(ordonare));
-        for (int slot = 1; slot <= int(values.size()); ++slot)
-            r.append({QString("Valoare_Statistica_%1").arg(slot), values[slot - 1]});
-        dvv.addSheet(r);
-        ordonare += 3;
-    }
-    const Printed p = print7(dvv);
+    printtest::sheetLayout7().arrangeOrder(dvv);
+    ElementeDeValoare = "NU";
+    const Printed p = print7(dvv, "NU");
     ASSERT_TRUE(p.ok);
-    const int pages = printtest::pageCount(p.pdf);
-    ASSERT_EQ(pages, int(c.sheets.size()));
-    EXPECT_EQ(footerText(p, pages, "Suma_Total"), QString::fromLatin1(c.line));
+    ASSERT_EQ(printtest::pageCount(p.pdf), 4);
+    printtest::sheetLayout7().ownOrder(p);
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Totals, Layout7Total,
-    ::testing::Values(TotalCase{'.', {{100.0, Variant::null(), 50.25}, {1000.0}}, "TOTAL DVV IN LEI : 1,150.25"},
-                      TotalCase{',', {{100.0, Variant::null(), 50.25}, {1000.0}}, "TOTAL DVV IN LEI : 1.150,25"},
-                      TotalCase{'.', {{Variant::null(), Variant::null(), Variant::null()}}, "TOTAL DVV IN LEI : 0.00"}),
-    [](const auto &info) { return "Case" + std::to_string(info.index); });
 
 namespace {
 
@@ -334,19 +238,6 @@ INSTANTIATE_TEST_SUITE_P(
         n.replace(' ', '_');
         return n.toStdString();
     });
-
-TEST(Layout7, EmptyDvvSaysNothingToPrintWithoutReadingTheFile)
-{
-    DvvFolder dvv;
-    ASSERT_TRUE(dvv.isValid());
-    // No totals file either: the empty check comes first.
-    testsupport::ScopedScriptedDialogs dialogs;
-    dialogs->expectMessage("Nimic de tiparit");
-    Tipareste_Pagini_Restul_Mod_7();
-    ASSERT_EQ(dialogs->requests().size(), 1u);
-    EXPECT_EQ(dialogs->requests()[0].title, "Tiparire");
-    EXPECT_EQ(dialogs->requests()[0].icon, platform::MsgIcon::Exclamation);
-}
 
 namespace {
 
@@ -500,5 +391,63 @@ TEST(Layout7, LayoutHoldsTheSheetAndTheTotalsBlock)
     EXPECT_EQ(design("Section5", "ELEMENT_21").caption, "20 ");
     EXPECT_EQ(design("Section5", "Label41").caption, "21 ");
     EXPECT_EQ(design("Section5", "Label37").caption, "    INCARCATURA INTERNA *)");
-    EXPECT_EQ(design("Section2", "Label48").caption, QString::fromUtf8("PAGINÃ SUPLIMENTARÃ"));
+    EXPECT_EQ(design("Section2", "Label48").caption, QString::fromUtf8("PAGINĂ SUPLIMENTARĂ"));
+}
+
+namespace {
+
+SheetLayout describeLayout()
+{
+    return [] {
+        SheetLayout d;
+        d.mod = 7;
+        d.arrange = [](DvvFolder &dvv) {
+            dvv.addSheet(firstSheet());
+            writeTotals(dvv, fullTotals());
+        };
+        d.shows = printtest::shownIn(kSheet);
+        const auto footer = printtest::shownIn(kFooter, QStringLiteral("Section5"));
+        d.shows.insert(d.shows.end(), footer.begin(), footer.end());
+        for (const char *name : {"Articol_2", "Val_Fact_Curs", "Val_Fact_Suma_Valuta_3", "Incarc_Ext_Suma_Lei_1",
+                                 "Deduceri_Suma_Lei_1", "Asig_Ext_Moneda_1", "Valoare_Statistica_2"})
+            d.edges.push_back({QString::fromLatin1(name)});
+        for (const char *name : {"Suma_1", "Suma_5_LEI", "Curs_6", "Suma_Total", "Fel", "ELEMENT_3", "Label36"})
+            d.edges.push_back({QString::fromLatin1(name), QStringLiteral("Section5")});
+        d.ownLocale = [](const Printed &p, char) {
+            EXPECT_EQ(footerText(p, 1, "Label35"), "ELEMENTE DE VALOARE - TOTAL DVV");
+            EXPECT_EQ(footerText(p, 1, "Label37"), "INCARCATURA INTERNA *)");
+            EXPECT_TRUE(printtest::fonts(p.pdf).contains("LiberationSerif"));
+        };
+        d.arrangeOrder = [](DvvFolder &dvv) {
+            dvv.addSheet(sheet(7, "7;8;"));
+            dvv.addSheet(sheet(1, "1;2;3;"));
+            dvv.addSheet(sheet(10, "10;"));
+            dvv.addSheet(sheet(4, "4;5;6;"));
+            writeTotals(dvv, fullTotals());
+        };
+        d.orderArticles = {{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", ""}, {"10", "", ""}};
+        d.markOnEveryPage = false;
+        d.ownOrder = [](const Printed &p) {
+            for (int page = 1; page <= 4; ++page) {
+                SCOPED_TRACE(page);
+                // The block with its mark closes the last sheet only, whatever the setting.
+                const bool last = page == 4;
+                EXPECT_EQ(footerText(p, page, "Fel"), last ? "M7" : "");
+                EXPECT_EQ(footerText(p, page, "Suma_5_LEI"), last ? "321.00 LEI" : "");
+                EXPECT_EQ(footerText(p, page, "ELEMENT_17a"), last ? "17. a)" : "");
+            }
+            EXPECT_EQ(printtest::pageText(p.pdf, 1).count("M7"), 0);
+        };
+        d.closingLine = true;
+        d.beforeTotals = [](DvvFolder &dvv) { writeTotals(dvv, fullTotals()); };
+        return d;
+    }();
+}
+
+} // namespace
+
+const printtest::SheetLayout &printtest::sheetLayout7()
+{
+    static const SheetLayout l = describeLayout();
+    return l;
 }

@@ -9,6 +9,7 @@
 #include "shell/Globale.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,63 @@ TEST(FirstPage, PrintsEveryDataFieldInItsBox)
     }
 }
 
+// Texts longer than their boxes: each box prints the lines that fit wholly in
+// its height (a line of Times New Roman 9.75 pt is 216 twips high) and nothing
+// of the rest, so no word runs over the next box of the form.
+TEST(FirstPage, LongTextsStayInsideTheirBoxes)
+{
+    struct Box { const char *control; const char *column; const char *word; int lines; };
+    const Box boxes[] = {
+        {"Vinzator", "Vinzator_Nume_Adresa", "vinz", 6},           // 1395 high
+        {"Cumparator", "Cumparator_Nume_Adresa", "cump", 6},       // 1410
+        {"Reprezentant", "Reprezentant_Nume_Adresa", "repr", 6},   // 1395
+        {"Conditia_livrare", "Conditia_Livrare", "livr", 1},       // 300
+        {"Facturi", "Numar_Data_Factura", "fact", 3},              // 690
+        {"Contract", "Numar_Data_Contract", "cont", 1},            // 300
+        {"Locul_Intocmirii", "Locul_Intocmirii", "locu", 3},       // 660
+        {"Semnatura", "Semnatura", "semn", 1},                     // 255
+    };
+    Row row;
+    for (const Box &b : boxes) {
+        QStringList text;
+        for (int i = 10; i < 70; ++i)
+            text << QString::fromLatin1(b.word) + QString::number(i);
+        row.append({QString::fromLatin1(b.column), text.join(' ')});
+    }
+    DvvFolder dvv;
+    ASSERT_TRUE(dvv.isValid());
+    dvv.addPag1(row);
+    const printtest::Printed p = printtest::printToPdf(dvv, &Tipareste_Pagina_1, "long");
+    ASSERT_TRUE(p.ok);
+    const platform::ReportLayout &layout = Rep_DVV_pag_1().layout();
+    for (const Box &b : boxes) {
+        SCOPED_TRACE(b.control);
+        const printtest::Place box = printtest::placeOf(layout, "Detaliu", b.control, 567, kDetailTop);
+        const QRegularExpression own(QStringLiteral("^%1\\d\\d$").arg(QString::fromLatin1(b.word)));
+        QList<double> lineTops;
+        int count = 0;
+        for (const printtest::Word &w : p.words) {
+            if (!own.match(w.text).hasMatch())
+                continue;
+            ++count;
+            SCOPED_TRACE(w.text.toStdString());
+            // Within a twip of the box: the word boxes come in hundredths of a point.
+            EXPECT_GE(w.xMin, box.left - 1);
+            EXPECT_LE(w.xMax, box.left + box.width + 1);
+            EXPECT_GE(w.yMin, box.top - 1);
+            EXPECT_LE(w.yMax, box.top + box.height + 1);
+            if (!lineTops.contains(w.yMin))
+                lineTops << w.yMin;
+        }
+        EXPECT_EQ(lineTops.size(), b.lines);
+        // The lines are full ones: the words that fit went on them in order.
+        EXPECT_GE(count, b.lines * 3);
+        EXPECT_TRUE(p.words.end() != std::find_if(p.words.begin(), p.words.end(), [&](const auto &w) {
+            return w.text == QString::fromLatin1(b.word) + QStringLiteral("10");
+        }));
+    }
+}
+
 TEST(FirstPage, MarksOnlyTheAnswerGiven)
 {
     DvvFolder dvv;
@@ -136,7 +194,7 @@ TEST(FirstPage, PrintsTheFormsTextsInItsFonts)
     Tipareste_Pagina_1();
     const QString text = printtest::pageText(pdf, 1);
     for (const char *t : {"COMUNITATEA EUROPEANA", "DECLARATIA PENTRU VALOAREA IN VAMA", "D.V.1",
-                          "2.(a) NUMELE SI ADRESA CUMPÃRÃTORULUI", "PENTRU UZ OFICIAL",
+                          "2.(a) NUMELE SI ADRESA CUMPĂRĂTORULUI", "PENTRU UZ OFICIAL",
                           "(g) împreuna, ele controleaza direct sau indirect o terta persoana; sau",
                           "Persoana care declara valoarea, care semneaza si depune prezenta declaratie",
                           "10.a Numar de pagini suplimentare", "Semnatura :"})
@@ -170,6 +228,24 @@ TEST(FirstPage, MarginsAreTakenAtEachPrint)
         EXPECT_NEAR(in[0].xMin, p.left, 30);
         EXPECT_NEAR(in[0].yMin, p.top, 40);
     }
+}
+
+// 16837.8 - 567 - 1300 leaves 14971 twips for the page header (435) and the
+// form (14595): the first page reports it as any failing step, with its number.
+TEST(FirstPage, MarginsTooLargeForTheFormAreReportedWithTheirRemedy)
+{
+    DvvFolder dvv;
+    ASSERT_TRUE(dvv.isValid());
+    dvv.addPag1(fullFirstPage());
+    PJos = 1300;
+    testsupport::ScopedScriptedDialogs dialogs;   // a print dialog would fail the test
+    dialogs->answerMessage();
+    Tipareste_Pagina_1();
+    ASSERT_EQ(dialogs->requests().size(), 1u);
+    EXPECT_EQ(dialogs->messageTexts()[0], "5\r\nSectiunea Detaliu are 15030 twips inaltime impreuna cu antetul si "
+                                          "subsolul paginii, iar intre marginile de sus si de jos ale hirtiei sunt "
+                                          "doar 14971 twips. Micsorati marginile primei pagini in \"Setari margini DVV\".");
+    EXPECT_EQ(dialogs->requests()[0].title, "Corvane");
 }
 
 TEST(FirstPage, EveryRowIsAPageMarkedAsTheFirstRow)
