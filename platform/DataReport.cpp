@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 
+#include <QDir>
 #include <QFont>
 #include <QFontInfo>
 #include <QSet>
@@ -751,20 +752,23 @@ void DataReport::printTo(QPrinter &printer) const
     QPainter painter;
     if (!painter.begin(&printer))
         throw ReportError(ReportError::Kind::PrintFailed,
-                          QStringLiteral("The printer \"%1\" could not be started.")
-                              .arg(printer.outputFileName().isEmpty() ? printer.printerName()
-                                                                      : printer.outputFileName()));
+                          printer.outputFileName().isEmpty()
+                              ? QStringLiteral("Imprimanta \"%1\" nu a putut incepe tiparirea.")
+                                    .arg(printer.printerName())
+                              : QStringLiteral("Fisierul PDF \"%1\" nu poate fi scris: verificati ca folderul "
+                                               "exista si ca aveti drept de scriere in el.")
+                                    .arg(QDir::toNativeSeparators(printer.outputFileName())));
     for (int i = from; i <= to; ++i) {
         if (i > from && !printer.newPage()) {
             painter.end();
             throw ReportError(ReportError::Kind::PrintFailed,
-                              QStringLiteral("The printer refused page %1.").arg(i + 1));
+                              QStringLiteral("Imprimanta a refuzat pagina %1.").arg(i + 1));
         }
         paintPage(painter, i, printer.resolution(), page);
     }
     painter.end();
     if (printer.printerState() == QPrinter::Error)
-        throw ReportError(ReportError::Kind::PrintFailed, QStringLiteral("The print job failed."));
+        throw ReportError(ReportError::Kind::PrintFailed, QStringLiteral("Tiparirea nu a reusit."));
 }
 
 bool DataReport::printReport()
