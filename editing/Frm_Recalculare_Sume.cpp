@@ -393,7 +393,9 @@ Redistribuire_Sume::Date_Redistribuire Frm_Recalculare_Sume::Date_Casete() const
         Redistribuire_Sume::Sume_Element &s = d.Elemente[std::size_t(i)];
         s.Suma_Valuta = platform::regionalNumber(e.Suma_Valuta->text());
         s.Suma_Lei = platform::regionalNumber(e.Suma_Lei->text());
-        s.Curs = platform::regionalNumber(e.Curs->text());
+        // An emptied rate box is a rate of 1, as Calculeaza_Sume_Lei took it
+        // for the lei amount shown beside it: what was shown is what is spread.
+        s.Curs = numarTastat(e.Curs, 1);
         s.Moneda = e.Moneda->text();
     }
     return d;

@@ -150,7 +150,10 @@ void rotunjeste(platform::Connection &db, Rezultat &rezultat, sad_import::Progre
             // (398 - 0.01 computed as 397.9899999999989) would be stored and shown.
             const double lei = round2(numar(rs, ales->suma_lei + s) + d);
             const double curs = numar(rs, ales->curs + s, 1.0);
-            const double rata = numar(rs, ales->rata + s, 1.0);
+            // A unit of 0 is read as 1, as the sheets editor reads it: it is
+            // never a unit anyone means, and it would wipe out the amount.
+            const double unitate = numar(rs, ales->rata + s, 1.0);
+            const double rata = unitate == 0 ? 1.0 : unitate;
             if (curs == 0)
                 throw Esec{QStringLiteral("Caseta \"%1\" are cursul 0 pe %2: suma in valuta nu se poate calcula.")
                                .arg(caseta(ales->curs + s), unde(rs, k, n))};

@@ -35,7 +35,8 @@ struct Nume_Element {
 const Nume_Element &Nume(Element element);
 
 // What the window's boxes hold for one element, each number read in the
-// user's number format; nullopt when the box is empty or holds no number.
+// user's number format; nullopt when the box is empty or holds no number,
+// except the rate, which the window gives as 1 when its box is empty.
 struct Sume_Element {
     std::optional<double> Suma_Valuta;   // the total in currency (A)
     std::optional<double> Suma_Lei;      // the total in lei, as the window computed it (L)

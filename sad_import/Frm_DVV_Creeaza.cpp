@@ -297,7 +297,10 @@ std::optional<double> Frm_DVV_Creeaza::Diferenta_Totaluri()
 
 bool Frm_DVV_Creeaza::Totaluri_Corecte(std::optional<double> diferenta)
 {
-    return diferenta && platform::roundHalfEven(*diferenta) == 0;
+    // Judged in bani: the two sums are of two-decimal amounts, but their
+    // subtraction leaves binary noise (1024.15 - 1023.65 gives
+    // 0.50000000000011369), which would tip half a leu over the half.
+    return diferenta && platform::roundHalfEven(platform::roundHalfEven(*diferenta, 2)) == 0;
 }
 
 void Frm_DVV_Creeaza::Creaza_DVV_Click()

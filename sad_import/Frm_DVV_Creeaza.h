@@ -61,8 +61,9 @@ public:
     // invoice values in lei, each sum counting 0 when empty; nullopt when the
     // query failed.
     static std::optional<double> Diferenta_Totaluri();
-    // Agreeing totals: the difference rounded to a whole number, halves to
-    // even, is 0 (so -0.5 to 0.5 agree). A failed query disagrees.
+    // Agreeing totals: the difference, taken to the ban and then rounded to
+    // a whole number, halves to even, is 0 (so -0.5 to 0.5 agree). A failed
+    // query disagrees.
     static bool Totaluri_Corecte(std::optional<double> diferenta);
 
     // The handlers, as the buttons and lists run them.

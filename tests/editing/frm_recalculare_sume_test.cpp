@@ -389,13 +389,15 @@ TEST_F(RecalculareTest, NothingToSpreadStillEndsWithTheMessage)
     EXPECT_TRUE(platform::Forms::isLoaded<Frm_Pagini_Restul>());
 }
 
-TEST_F(RecalculareTest, BoxesWithoutANumberLeaveTheirElementAlone)
+TEST_F(RecalculareTest, AnEmptiedRateIsSpreadAtOneAndLettersAreLeftAlone)
 {
     sheet1(100, 500, 600);
     auto *w = open();
-    // Freight with its rate box emptied: the window counts a rate of 1, the
-    // spreading has no rate to write and leaves freight alone. Insurance
-    // with letters for its amount: no number, left alone. Other costs: spread.
+    // Freight with its rate box emptied: the window shows 10 lei at a rate of
+    // 1, and that is what is spread. Insurance with letters for its amount:
+    // no number, left alone. Other costs 90 at 1: spread. The one article
+    // takes all of T = 100: freight 10 in currency and in lei, other costs 90;
+    // 500 + 10 + 90 = 600 leaves the pass nothing to add.
     typeAndLeave(w->Elemente[Freight].Suma_Valuta, QStringLiteral("10"));
     typeAndLeave(w->Elemente[Freight].Curs, QString());
     EXPECT_EQ(w->Elemente[Freight].Suma_Lei->text(), QStringLiteral("10"));
@@ -403,12 +405,71 @@ TEST_F(RecalculareTest, BoxesWithoutANumberLeaveTheirElementAlone)
     typeAndLeave(w->Elemente[Other].Suma_Valuta, QStringLiteral("90"));
     dialogs->expectMessage(QStringLiteral("Redistribuire Terminata"));
     click(w->CmdRecalculeaza);
-    EXPECT_TRUE(sheet(1, QStringLiteral("Incarc_Ext_Suma_Lei_1")).isNull());
-    EXPECT_TRUE(sheet(1, QStringLiteral("Incarc_Ext_Curs_1")).isNull());
+    EXPECT_EQ(sheet(1, QStringLiteral("Incarc_Ext_Suma_Valuta_1")), Variant(10.0));
+    EXPECT_EQ(sheet(1, QStringLiteral("Incarc_Ext_Suma_Lei_1")), Variant(10.0));
+    EXPECT_EQ(sheet(1, QStringLiteral("Incarc_Ext_Curs_1")), Variant(1.0));
+    EXPECT_EQ(sheet(1, QStringLiteral("Incarc_Ext_Rata_1")), Variant(1.0));
+    EXPECT_EQ(sheet(1, QStringLiteral("Incarc_Ext_Moneda_1")), Variant("RON"));
     EXPECT_TRUE(sheet(1, QStringLiteral("Asig_Ext_Suma_Lei_1")).isNull());
     EXPECT_TRUE(sheet(1, QStringLiteral("Asig_Ext_Moneda_1")).isNull());
-    // 90 spread, then the 10 still missing taken by the pass.
-    EXPECT_EQ(sheet(1, QStringLiteral("Alte_Cost_Suma_Lei_1")), Variant(100.0));
-    EXPECT_EQ(sheet(1, QStringLiteral("Alte_Cost_Suma_Valuta_1")), Variant(100.0));
+    EXPECT_EQ(sheet(1, QStringLiteral("Alte_Cost_Suma_Lei_1")), Variant(90.0));
+    EXPECT_EQ(sheet(1, QStringLiteral("Alte_Cost_Suma_Valuta_1")), Variant(90.0));
     EXPECT_EQ(sheet(1, QStringLiteral("Valoare_Statistica_1")), Variant(600.0));
+}
+
+TEST_P(RecalculareLocaleTest, AnEmptiedRateBoxOverTheFixtureSad)
+{
+    // Four articles of 1200, 350, 87.50 and 612.50 EUR (T = 2250) at 4.975:
+    // invoice 5970, 1741.25, 435.31, 3047.19 lei; statistical 6527.73,
+    // 1903.92, 480.00, 3331.86.
+    QFile f(QStringLiteral(CORVANE_TEST_DATA "/editing/data/sad_redistribuire.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    sad_import::Setari_Import setari;
+    setari.Separator_Zecimal_Diferit = GetParam() != '.';
+    ASSERT_EQ(sad_import::Importa_SAD(Conexiune_Principala, f.readAll(), QStringLiteral("sad_redistribuire.txt"), setari)
+                  .stare,
+              sad_import::Rezultat_Import::Stare::Scris);
+    auto *w = open();
+    // Freight 150 EUR at 4.975 (746.25 lei); other costs 200 RON with the
+    // rate box emptied, which the window shows as 200 lei.
+    typeAndLeave(w->Elemente[Freight].Suma_Valuta, QStringLiteral("150"));
+    typeAndLeave(w->Elemente[Freight].Curs, u("4.975"));
+    typeAndLeave(w->Elemente[Other].Suma_Valuta, QStringLiteral("200"));
+    typeAndLeave(w->Elemente[Other].Curs, QString());
+    EXPECT_EQ(w->Elemente[Other].Suma_Lei->text(), QStringLiteral("200"));
+    dialogs->expectMessage(QStringLiteral("Redistribuire Terminata"));
+    click(w->CmdRecalculeaza);
+
+    // By hand, shares rounded half to even:
+    //   other costs (rate 1): 200 x 1200/2250 = 106.666.. -> 106.67;
+    //     x 350/2250 = 31.111.. -> 31.11; x 87.5/2250 = 7.777.. -> 7.78;
+    //     x 612.5/2250 = 54.444.. -> 54.44, in currency and in lei alike;
+    //   freight in lei: 746.25 x 1200/2250 = 398.00; 116.0833.. -> 116.08;
+    //     29.0208.. -> 29.02; 203.1458.. -> 203.15;
+    //   the pass gives freight what the article still lacks:
+    //     6527.73 - (5970 + 398.00 + 106.67) = 53.06 -> 451.06 lei, 451.06 / 4.975 = 90.666.. -> 90.67 EUR
+    //     1903.92 - (1741.25 + 116.08 + 31.11) = 15.48 -> 131.56 lei, 26.443.. -> 26.44 EUR
+    //     480.00 - (435.31 + 29.02 + 7.78) = 7.89 -> 36.91 lei, 7.419.. -> 7.42 EUR
+    //     3331.86 - (3047.19 + 203.15 + 54.44) = 27.08 -> 230.23 lei, 46.277.. -> 46.28 EUR
+    // (Left out, other costs would have gone to freight: 557.73 lei on article 1.)
+    struct Asteptat {
+        int ordonare, slot;
+        double altele, freightLei, freightValuta;
+    };
+    const Asteptat art[] = {
+        {1, 1, 106.67, 451.06, 90.67},
+        {1, 2, 31.11, 131.56, 26.44},
+        {1, 3, 7.78, 36.91, 7.42},
+        {4, 1, 54.44, 230.23, 46.28},
+    };
+    for (const Asteptat &a : art) {
+        SCOPED_TRACE(a.ordonare + a.slot - 1);
+        const QString n = QString::number(a.slot);
+        EXPECT_EQ(sheet(a.ordonare, QStringLiteral("Alte_Cost_Suma_Lei_") + n), Variant(a.altele));
+        EXPECT_EQ(sheet(a.ordonare, QStringLiteral("Alte_Cost_Suma_Valuta_") + n), Variant(a.altele));
+        EXPECT_EQ(sheet(a.ordonare, QStringLiteral("Alte_Cost_Curs_") + n), Variant(1.0));
+        EXPECT_EQ(sheet(a.ordonare, QStringLiteral("Alte_Cost_Moneda_") + n), Variant("RON"));
+        EXPECT_EQ(sheet(a.ordonare, QStringLiteral("Incarc_Ext_Suma_Lei_") + n), Variant(a.freightLei));
+        EXPECT_EQ(sheet(a.ordonare, QStringLiteral("Incarc_Ext_Suma_Valuta_") + n), Variant(a.freightValuta));
+    }
 }

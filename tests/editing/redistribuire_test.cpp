@@ -264,6 +264,9 @@ TEST_F(RedistribuireTest, TheRemainderGoesToTheFirstElementThatCarriesLei)
         // lei = amount x rate / unit: 100 units at 20 lei, so 25 lei are 125 units.
         {"the rate unit converts back", {{F_LEI, 10}, {F_CURS, 20}, {F_RATA, 100}}, F_LEI, F_VAL, 25, 125},
         {"an empty unit counts as 1", {{F_LEI, 10}, {F_CURS, 4}, {F_RATA, Variant::null()}}, F_LEI, F_VAL, 25, 6.25},
+        // A unit of 0 is 1, not an amount of 0: 25 / 4 = 6.25; 25 / 4.975 = 5.0251.. -> 5.03.
+        {"a unit of 0 counts as 1", {{F_LEI, 10}, {F_CURS, 4}, {F_RATA, 0}}, F_LEI, F_VAL, 25, 6.25},
+        {"a unit of 0 at 4.975", {{F_LEI, 10}, {F_CURS, 4.975}, {F_RATA, 0}}, F_LEI, F_VAL, 25, 5.03},
         {"a deduction is part of the remainder", {{F_LEI, 10}, {F_CURS, 1}, {D_LEI, 5}}, F_LEI, F_VAL, 30, 30},
     };
     for (const Caz &c : cases) {

@@ -42,6 +42,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <unistd.h>
 
 namespace {
@@ -334,16 +336,73 @@ TEST_F(ImportWindowTest, ReadingOffersTheNextStepByTheTotals)
     EXPECT_EQ(buttons(w), QStringLiteral("V-T"));
 }
 
-TEST_F(ImportWindowTest, TotalsWithinHalfALeuAgree)
+namespace {
+
+// sad_4_articole.txt at a rate of 1, with these statistical values and
+// prices for its four articles (in the file's own "," form). Each value
+// replaces the old one in its column, the line keeping its two columns.
+QByteArray sadLaCurs1(const QStringList &statistice, const QStringList &preturi)
 {
-    const std::pair<double, bool> cases[] = {
-        {0, true}, {0.5, true}, {-0.5, true}, {0.51, false}, {1.5, false}, {-2.5, false},
+    const QString stat = QStringLiteral("46 Valoare statistica   "), pret = QStringLiteral("42 Pret articol   ");
+    QStringList linii = QString::fromLatin1(fixture("sad_4_articole.txt")).split(QStringLiteral("\r\n"));
+    int a = 0;
+    for (QString &l : linii) {
+        if (l.trimmed() == QStringLiteral("EUR   2230,00   4,9750"))
+            l = l.left(l.indexOf(QLatin1Char('E'))) + QStringLiteral("EUR   2230,00   1");
+        if (l.startsWith(stat) && a < statistice.size()) {
+            const QString dreapta = l.mid(90);
+            l = (stat + statistice[a]).leftJustified(90) + dreapta.left(dreapta.indexOf(pret) + pret.size())
+                + preturi[a];
+            ++a;
+        }
+    }
+    return linii.join(QStringLiteral("\r\n")).toLatin1();
+}
+
+} // namespace
+
+TEST_F(ImportWindowTest, TotalsAgreeWithinHalfALeuCountedInBani)
+{
+    // The difference is the one the database's sums give: slot 1 adds
+    // articles 1 and 4, slots 2 and 3 hold articles 2 and 3, and the six sums
+    // are subtracted in that order. Worked by hand on the amounts, article 3
+    // making the difference:
+    //   statistical 1000 + 20 + 3.65 + 0.50 = 1024.15 against invoice
+    //   1000 + 20 + 3.15 + 0.50 = 1023.65: +0.50 (the doubles give
+    //   0.500000000000091); 3.15 against 3.65: -0.50 (the doubles give
+    //   -0.5000000000000226); 3.64: +0.49; 3.66: +0.51; 4.65: +1.50, which
+    //   rounds to 2; 3.15 against 5.65: -2.50, which rounds to -2.
+    struct Caz {
+        const char *statistica3, *pret3;   // article 3; the others agree
+        double diferenta;
+        const char *butoane;
     };
-    for (const auto &[d, agree] : cases)
-        EXPECT_EQ(Frm_DVV_Creeaza::Totaluri_Corecte(d), agree) << d;
+    const Caz cases[] = {
+        {"3,65", "3,15", 0.5, "V-T"},   {"3,15", "3,65", -0.5, "V-T"}, {"3,64", "3,15", 0.49, "V-T"},
+        {"3,66", "3,15", 0.51, "VR-"},  {"4,65", "3,15", 1.5, "VR-"},  {"3,15", "5,65", -2.5, "VR-"},
+    };
+    auto *w = open();
+    for (const Caz &c : cases) {
+        SCOPED_TRACE(c.statistica3);
+        const QString cale = sadFolder + QStringLiteral("/la_ban.txt");
+        ASSERT_TRUE(writeFile(cale, sadLaCurs1({QStringLiteral("1000,00"), QStringLiteral("20,00"),
+                                                 QString::fromLatin1(c.statistica3), QStringLiteral("0,50")},
+                                                {QStringLiteral("1000,00"), QStringLiteral("20,00"),
+                                                 QString::fromLatin1(c.pret3), QStringLiteral("0,50")})));
+        typePath(w, cale);
+        click(w->Creaza_DVV);
+        ASSERT_EQ(dialogs->requests().size(), 0u) << dialogs->messageTexts().join('|').toStdString();
+        ASSERT_EQ(sheets(), 2);
+        const std::optional<double> d = Frm_DVV_Creeaza::Diferenta_Totaluri();
+        ASSERT_TRUE(d.has_value());
+        EXPECT_NEAR(*d, c.diferenta, 1e-9);
+        if (std::fabs(c.diferenta) == 0.5) {
+            EXPECT_NE(*d, c.diferenta);   // the database's own sums, not a clean half
+        }
+        EXPECT_EQ(buttons(w), QString::fromLatin1(c.butoane));
+    }
+    // A totals query that fails disagrees.
     EXPECT_FALSE(Frm_DVV_Creeaza::Totaluri_Corecte(std::nullopt));
-    // Empty sheets sum to 0.
-    EXPECT_EQ(Frm_DVV_Creeaza::Diferenta_Totaluri(), std::optional<double>(0));
     Conexiune_Principala.close();
     EXPECT_EQ(Frm_DVV_Creeaza::Diferenta_Totaluri(), std::nullopt);
 }

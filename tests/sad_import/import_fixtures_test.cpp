@@ -3,6 +3,8 @@
 #include "sad_import/ImportFixture.h"
 #include "sad_import/SadText.h"
 
+#include <map>
+
 using namespace importtest;
 using sad_import::Rezultat_Import;
 
@@ -207,17 +209,42 @@ TEST_P(FixtureImport, ThousandArticlesOfAGeneratedSad)
     EXPECT_EQ(p[0].at(QStringLiteral("Nr_Articole")), Variant(n));
     EXPECT_EQ(p[0].at(QStringLiteral("Numar_File")), Variant(333));
     EXPECT_EQ(p[0].at(QStringLiteral("Valoare_totala")).number(), sadtext::total(n));
+    // Every sheet as written, its invoice amounts in lei apart: those are
+    // checked below against amounts worked out by hand.
+    std::map<int, double> lei;   // by article
     for (std::size_t r = 0; r < a.size(); ++r) {
         const int first = int(r) * 3 + 1;
         std::vector<Slot> sloturi;
         for (int i = first; i < first + 3; ++i)
-            sloturi.push_back({sadtext::descriere(i), sadtext::valoare(i), sadtext::pret(i),
-                             platform::roundHalfEven(sadtext::pret(i) * 4.975, 2)});
-        ASSERT_EQ(withoutKey(a[r]),
-                  sheet(db, first, QStringLiteral("%1;%2;%3;").arg(first).arg(first + 1).arg(first + 2),
-                        QStringLiteral("mare.txt"), sloturi, "EUR", 4.975))
-            << "sheet " << r + 1;
+            sloturi.push_back({sadtext::descriere(i), sadtext::valoare(i), sadtext::pret(i), 0});
+        Row scris = withoutKey(a[r]);
+        Row asteptat = sheet(db, first, QStringLiteral("%1;%2;%3;").arg(first).arg(first + 1).arg(first + 2),
+                             QStringLiteral("mare.txt"), sloturi, "EUR", 4.975);
+        for (int s = 1; s <= 3; ++s) {
+            const QString coloana = QStringLiteral("Val_Fact_Suma_Lei_%1").arg(s);
+            lei[first + s - 1] = scris.at(coloana).number();
+            scris.erase(coloana);
+            asteptat.erase(coloana);
+        }
+        ASSERT_EQ(scris, asteptat) << "sheet " << r + 1;
     }
+    // Price x 4.975 to the ban, halves to even. Article i costs
+    // 100 + i + (i % 4) / 4 EUR, so the four quarters come in turn:
+    //   1: 101.25 x 4.975 = 503.71875 -> 503.72     2: 102.50 x 4.975 = 509.9375 -> 509.94
+    //   3: 103.75 x 4.975 = 516.15625 -> 516.16     4: 104.00 x 4.975 = 517.400 -> 517.40
+    //   5: 105.25 x 4.975 = 523.61875 -> 523.62     8: 108.00 x 4.975 = 537.300 -> 537.30
+    //   997: 1097.25 x 4.975 = 5458.81875 -> 5458.82  998: 1098.50 x 4.975 = 5465.0375 -> 5465.04
+    //   999: 1099.75 x 4.975 = 5471.25625 -> 5471.26
+    const std::pair<int, double> proba[] = {{1, 503.72},  {2, 509.94},   {3, 516.16},   {4, 517.40},   {5, 523.62},
+                                            {8, 537.30},  {997, 5458.82}, {998, 5465.04}, {999, 5471.26}};
+    for (const auto &[i, asteptat] : proba)
+        EXPECT_EQ(lei.at(i), asteptat) << "article " << i;
+    // The 999 amounts add up to 2983882.50 lei (each price's product rounded
+    // on its own, then added, on a calculator); an article off by a ban shows.
+    double total = 0;
+    for (const auto &[i, l] : lei)
+        total += l;
+    EXPECT_NEAR(total, 2983882.50, 0.001);
 }
 
 INSTANTIATE_TEST_SUITE_P(Separator, FixtureImport, ::testing::Values('.', ','),

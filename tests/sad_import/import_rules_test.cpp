@@ -92,18 +92,20 @@ TEST_P(RulesBothSeparators, PricesAndValuesWithCommaOrPointAreStoredAsTheSameNum
 {
     struct Case {
         const char *value, *price;
-        double expectedValue, expectedPrice;
+        double expectedValue, expectedPrice, expectedLei;
     };
-    for (const Case &c : {Case{"12,5", "12.5", 12.5, 12.5}, Case{"0.125", "7", 0.125, 7},
-                          Case{"-3,25", "1e2", -3.25, 100}, Case{"  62,19 ", "12,440", 62.19, 12.44}}) {
+    // In lei at 4.999, to the ban, halves to even: 12.5 x 4.999 = 62.4875 ->
+    // 62.49; 7 x 4.999 = 34.993 -> 34.99; 100 x 4.999 = 499.9; 12.44 x 4.999 =
+    // 62.18756 -> 62.19.
+    for (const Case &c : {Case{"12,5", "12.5", 12.5, 12.5, 62.49}, Case{"0.125", "7", 0.125, 7, 34.99},
+                          Case{"-3,25", "1e2", -3.25, 100, 499.9}, Case{"  62,19 ", "12,440", 62.19, 12.44, 62.19}}) {
         SCOPED_TRACE(std::string(c.value) + " / " + c.price);
         written(sad({box22(QStringLiteral("EUR 12,44 4,9990")),
                      article(QString::fromLatin1(c.value), QString::fromLatin1(c.price))}));
         EXPECT_EQ(sheet(0, QStringLiteral("Valoare_Statistica_1")), Variant(c.expectedValue));
         EXPECT_EQ(sheet(0, QStringLiteral("Total_Adunat_1")), Variant(c.expectedValue));
         EXPECT_EQ(sheet(0, QStringLiteral("Val_Fact_Suma_Valuta_1")), Variant(c.expectedPrice));
-        EXPECT_EQ(sheet(0, QStringLiteral("Val_Fact_Suma_Lei_1")),
-                  Variant(platform::roundHalfEven(c.expectedPrice * 4.999, 2)));
+        EXPECT_EQ(sheet(0, QStringLiteral("Val_Fact_Suma_Lei_1")), Variant(c.expectedLei));
     }
 }
 

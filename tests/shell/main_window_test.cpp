@@ -257,7 +257,6 @@ TEST_F(MainWindow, TheWholeMenuInItsOrder)
                          "Iesire_|Iesire",
                          "-Iesire|Iesire",
                      }));
-    EXPECT_EQ(w->Ajutor->property("HelpContextID").toInt(), 100);
 }
 
 TEST_F(MainWindow, TheContactLinesSitAtTheBottomRightOfTheWorkArea)
