@@ -95,7 +95,9 @@ QString constraintReason(int extended, const QString &detail)
     case SQLITE_CONSTRAINT_FOREIGNKEY:
         return QStringLiteral("randul este legat de un rand al altui tabel");
     case SQLITE_CONSTRAINT_TRIGGER:
-        return QStringLiteral("o regula a bazei de date a refuzat modificarea");
+        // The rule's own words, as the database's maker wrote them.
+        return detail.isEmpty() ? QStringLiteral("o regula a bazei de date a refuzat modificarea")
+                                : QStringLiteral("o regula a bazei de date a refuzat modificarea (%1)").arg(detail);
     default:
         return QStringLiteral("o valoare nu respecta regulile tabelului");
     }
