@@ -726,6 +726,23 @@ TEST_F(Exit, ADatabaseThatCannotBeCompactedStaysAndTheProgramStillEnds)
     EXPECT_EQ(forms.programEnds(), 1);
 }
 
+TEST_F(Exit, ALockedDatabaseIsExplainedLeftAloneAndTheProgramStillEnds)
+{
+    makeDatabaseOfPages(401);
+    const QByteArray before = shelltest::readAll(database());
+    testsupport::DatabaseLock lock(database());
+    ASSERT_TRUE(lock.held());
+    dialogs->expectMessage("Baza de date DVV nu poate fi deschisa:\r\n" + database()
+                           + "\r\nFisierul este blocat de alt program. Inchideti programul care il foloseste si "
+                             "incercati din nou.");
+    shown()->Iesire->trigger();
+    EXPECT_EQ(dialogs->requests().size(), 1u);
+    EXPECT_EQ(forms.programEnds(), 1);
+    lock.release();
+    EXPECT_EQ(shelltest::readAll(database()), before);
+    EXPECT_FALSE(QFile::exists(file("System/DataBase/CompactDB/date.mdb")));
+}
+
 TEST_F(Exit, AMissingDatabaseStillEndsTheProgram)
 {
     ASSERT_TRUE(QFile::remove(database()));
