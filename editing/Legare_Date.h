@@ -77,7 +77,7 @@ QString Text_Memorat(const QString &shown);
 // it has no name for it.
 using Denumire = std::function<QString(QWidget *box)>;
 // The default: the box's label as the window shows it now (the label whose
-// buddy the box is), else the box's accessible name, which D3 takes from its
+// buddy the box is), else the box's accessible name, which the window takes from its
 // visible label: "Caseta \"<label>\"".
 QString Denumire_Din_Eticheta(QWidget *box);
 
