@@ -130,11 +130,14 @@ TEST_P(UnusableDatabase, EveryOperationSaysWhyAndWorksAgainOnceTheFileIsSound)
     meniu->Viz_Prima_Pagina->trigger();
     EXPECT_FALSE(platform::Forms::isLoaded<Frm_Pagini_Prima>());
 
-    // The printing of the first page, through a connection of its own.
+    // The printing, through connections of its own: the first page, then the
+    // complementary pages.
     dialogs->expectMessage("-2147467259\r\n" + mesaj());
     Tipareste_Pagina_1();
+    dialogs->expectMessage("Paginile complementare nu au fost tiparite.\r\n-2147467259\r\n" + mesaj());
+    Tipareste_Pagini_Restul_Mod_0();
 
-    ASSERT_EQ(dialogs->requests().size(), 3u);
+    ASSERT_EQ(dialogs->requests().size(), 4u);
     EXPECT_EQ(dialogs->requests()[0].title, "EROARE");
     EXPECT_EQ(dialogs->requests()[0].icon, platform::MsgIcon::Critical);
     EXPECT_EQ(dialogs->requests()[1].title, "EROARE");
@@ -158,7 +161,7 @@ TEST_P(UnusableDatabase, EveryOperationSaysWhyAndWorksAgainOnceTheFileIsSound)
     EXPECT_EQ(Conexiune_Principala.scalar("SELECT Fisier_SAD FROM Pag_1").text(), "sad_7_articole.txt");
     meniu->Viz_Prima_Pagina->trigger();
     EXPECT_TRUE(platform::Forms::isLoaded<Frm_Pagini_Prima>());
-    EXPECT_EQ(dialogs->requests().size(), 3u);
+    EXPECT_EQ(dialogs->requests().size(), 4u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Conditii, UnusableDatabase, ::testing::ValuesIn(Conditii), [](const auto &info) {
