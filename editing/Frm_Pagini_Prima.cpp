@@ -239,8 +239,12 @@ void Frm_Pagini_Prima::construieste()
 
 void Frm_Pagini_Prima::onLoad()
 {
-    Legare_Date::Deschide(rs_, QStringLiteral("SELECT * FROM Pag_1"),
-                          QStringLiteral("Prima pagina nu poate fi citita din baza de date:"));
+    // Without date.mdb the user has been told why, and the window does not open.
+    if (!Legare_Date::Deschide(rs_, QStringLiteral("SELECT * FROM Pag_1"),
+                               QStringLiteral("Prima pagina nu poate fi citita din baza de date:"))) {
+        platform::Forms::unload(this);
+        return;
+    }
     iaIconita(this);
     const bool areRand = rs_.isOpen() && rs_.recordCount() > 0;
     if (areRand) {

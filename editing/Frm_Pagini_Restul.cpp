@@ -339,8 +339,39 @@ void Frm_Pagini_Restul::construieste()
         w->installEventFilter(this);
 }
 
+QString Frm_Pagini_Restul::Denumire_Caseta(QWidget *box) const
+{
+    if (!box)
+        return QString();
+    const int k = box->property("Index").toInt();
+    // The article as the window shows it: the k-th number of the sheet's
+    // article list; a sheet without one names the column instead.
+    const QStringList articole = Aricole->toPlainText().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    const bool numit = k < articole.size() && !articole[k].trimmed().isEmpty();
+    const QString numar = numit ? articole[k].trimmed() : QString::number(k + 1);
+    const QString articol = (numit ? QStringLiteral(" a articolului ") : QStringLiteral(" din coloana ")) + numar;
+    auto textul = [this](const QString &eticheta) {
+        const QLabel *l = findChild<QLabel *>(eticheta);
+        return l ? platform::accessibleTextOf(l->text()) : QString();
+    };
+    if (box == Descriere[std::size_t(k)])
+        return (numit ? QStringLiteral("Descrierea articolului ") : QStringLiteral("Descrierea din coloana ")) + numar;
+    if (box == Valoare_Statistica[std::size_t(k)])
+        return QStringLiteral("Caseta \"%1\"").arg(textul(QStringLiteral("Label4"))) + articol;
+    for (const Element &e : Elemente)
+        for (int parte = 0; parte < 5; ++parte)
+            if ((this->*membru(e, parte))[std::size_t(k)] == box)
+                return QStringLiteral("Caseta \"%1\" de la \"%2\"")
+                           .arg(textul(QStringLiteral("Lbl_Titlu_%1_%2").arg(parte).arg(k)),
+                                textul(QStringLiteral("Lbl_%1").arg(QLatin1String(e.nume[0]))))
+                       + articol;
+    return Legare_Date::Denumire_Din_Eticheta(box);
+}
+
 void Frm_Pagini_Restul::leaga()
 {
+    // A refused value is told of the box by its heading, its block and its article.
+    legaturi_.numeste([this](QWidget *box) { return Denumire_Caseta(box); });
     legaturi_.leaga(Aricole, QStringLiteral("Articol"), Fel::Text);
     for (int k = 0; k < 3; ++k) {
         const QString slot = QString::number(k + 1);
@@ -355,8 +386,12 @@ void Frm_Pagini_Restul::leaga()
 
 void Frm_Pagini_Restul::onLoad()
 {
-    Legare_Date::Deschide(rs_, QStringLiteral("SELECT * FROM Articole_3"),
-                          QStringLiteral("Paginile complementare nu pot fi citite din baza de date:"));
+    // Without date.mdb the user has been told why, and the window does not open.
+    if (!Legare_Date::Deschide(rs_, QStringLiteral("SELECT * FROM Articole_3"),
+                               QStringLiteral("Paginile complementare nu pot fi citite din baza de date:"))) {
+        platform::Forms::unload(this);
+        return;
+    }
     Label5->setText(QStringLiteral("1 of ") + QString::number(rs_.recordCount()));
     if (platform::Form *main = platform::Forms::find(QStringLiteral("Frm_Meniu_Principal")))
         setIcon(main->windowIcon());

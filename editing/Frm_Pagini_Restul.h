@@ -70,6 +70,8 @@ private:
     enum class Mutare { Prima, Precedenta, Urmatoarea, Ultima };
     void construieste();
     void leaga();
+    // What the window calls a bound box in a message (Legare_Date::Denumire).
+    QString Denumire_Caseta(QWidget *box) const;
     void Muta(Mutare mutare);
     void Actualizeaza_Pozitia();
     void CmdRecalculeaza_Click();

@@ -284,6 +284,11 @@ bool Frm_Recalculare_Sume::eventFilter(QObject *watched, QEvent *event)
 
 void Frm_Recalculare_Sume::onLoad()
 {
+    // Without date.mdb the user has been told why, and the window does not open.
+    if (!Asigura_Conexiune_Principala()) {
+        platform::Forms::unload(this);
+        return;
+    }
     platform::Screen::centreOnScreen(this);
     try {
         Citeste_Totaluri();
@@ -405,6 +410,8 @@ Redistribuire_Sume::Date_Redistribuire Frm_Recalculare_Sume::Date_Casete() const
 
 void Frm_Recalculare_Sume::CmdRecalculeaza_Click()
 {
+    if (!Asigura_Conexiune_Principala())
+        return;
     // The lei boxes must be those of the amounts now typed, also when the
     // button was pressed without the focus leaving a box.
     Calculeaza_Sume_Lei();

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -200,6 +201,32 @@ bool Legaturi::modificat() const
                        [](const Legatura &l) { return current(l) != l.shown; });
 }
 
+QString Denumire_Din_Eticheta(QWidget *box)
+{
+    if (!box)
+        return QString();
+    for (const QLabel *label : box->window()->findChildren<QLabel *>())
+        if (label->buddy() == box && !platform::accessibleTextOf(label->text()).isEmpty())
+            return QStringLiteral("Caseta \"%1\"").arg(platform::accessibleTextOf(label->text()));
+    if (!box->accessibleName().isEmpty())
+        return QStringLiteral("Caseta \"%1\"").arg(box->accessibleName());
+    return QString();
+}
+
+QString Legaturi::motiv(const platform::DbError &eroare) const
+{
+    if (eroare.field().isEmpty())
+        return eroare.message();
+    for (const Legatura &l : legaturi_) {
+        if (l.column.compare(eroare.field(), Qt::CaseInsensitive) != 0 || !l.control)
+            continue;
+        const QString subiect = denumire_ ? denumire_(l.control.data()) : QString();
+        if (!subiect.isEmpty())
+            return eroare.about(subiect);
+    }
+    return eroare.message();
+}
+
 // ---------------------------------------------------------------- storing
 
 QString Mesaj_Scriere_Esuata(const QString &ce, const QString &motiv)
@@ -218,14 +245,18 @@ void Arata_Eroare(const QString &text)
     platform::Dialogs::msgBox(text, platform::MsgButtons::Ok, platform::MsgIcon::Critical, QStringLiteral("EROARE"));
 }
 
-void Deschide(platform::Recordset &rs, const QString &sql, const QString &mesaj)
+bool Deschide(platform::Recordset &rs, const QString &sql, const QString &mesaj)
 {
+    rs.close();
+    if (!Asigura_Conexiune_Principala())
+        return false;
     try {
         rs = Conexiune_Principala.query(sql);
     } catch (const platform::DbError &e) {
         rs.close();
         Arata_Eroare(mesaj + QStringLiteral("\r\n") + e.message());
     }
+    return true;
 }
 
 void Incepe_Rand_Nou(platform::Recordset &rs)
@@ -283,7 +314,7 @@ Rezultat_Scriere Scrie(Legaturi &legaturi, platform::Recordset &rs, const QStrin
         // (A row not yet stored keeps them: forgetting them would drop the row.)
         if (rs.key())
             rs.cancelUpdate();
-        Arata_Eroare(Mesaj_Scriere_Esuata(ce, e.message()));
+        Arata_Eroare(Mesaj_Scriere_Esuata(ce, legaturi.motiv(e)));
         return Rezultat_Scriere::Refuzat;
     }
 }

@@ -6,8 +6,9 @@
 //
 // Numbers are shown as the shortest text of the value with the user's decimal
 // separator and read back by the same convention (the record set refuses a text
-// that is no number, naming the column). Multi-line texts are stored with CR LF
-// and shown as lines. An empty box stores Null in a number column.
+// that is no number; the message names the box as the window calls it, see
+// Denumire). Multi-line texts are stored with CR LF and shown as lines. An empty
+// box stores Null in a number column.
 #include "platform/Recordset.h"
 #include "platform/Variant.h"
 
@@ -72,6 +73,15 @@ QString Text_Afisat(const platform::Variant &value, Fel fel);
 // What a multi-line box's text is stored as: its lines joined by CR LF.
 QString Text_Memorat(const QString &shown);
 
+// What a window calls one of its boxes, as the subject of a sentence
+// ("Caseta \"Curs\" de la \"1.Valoare Facturata\" a articolului 5"); empty when
+// it has no name for it.
+using Denumire = std::function<QString(QWidget *box)>;
+// The default: the box's label as the window shows it now (the label whose
+// buddy the box is), else the box's accessible name, which the window takes from its
+// visible label: "Caseta \"<label>\"".
+QString Denumire_Din_Eticheta(QWidget *box);
+
 class Legaturi {
 public:
     void leaga(QLineEdit *box, const QString &column, Fel fel);
@@ -89,6 +99,12 @@ public:
     void retine();
     bool modificat() const;
 
+    // How the window names its boxes in messages (Denumire_Din_Eticheta unless set).
+    void numeste(Denumire denumire) { denumire_ = std::move(denumire); }
+    // The reason of a failure in the window's words: a value that a column
+    // refused is said of the box bound to that column.
+    QString motiv(const platform::DbError &eroare) const;
+
 private:
     enum class Tip { Linie, Multilinie, Bifa };
     struct Legatura {
@@ -101,6 +117,7 @@ private:
     static QString current(const Legatura &l);
     static void put(const Legatura &l, const QString &text);
     std::vector<Legatura> legaturi_;
+    Denumire denumire_ = Denumire_Din_Eticheta;
 };
 
 // How storing an editor's row ended.
@@ -115,11 +132,14 @@ enum class Rezultat_Scriere {
 // The box in which the editors tell of a failure: critical, OK only, title "EROARE".
 void Arata_Eroare(const QString &text);
 
-// Opens an editor's record set on Conexiune_Principala. When the database
-// cannot give it, `rs` is left closed and the user is told `mesaj` and, on the
+// Opens an editor's record set on Conexiune_Principala, opening the connection
+// first when it is not open (Asigura_Conexiune_Principala). When date.mdb
+// cannot be opened at all, the user has been told which file and why, and the
+// result is false: the window does not open. When the file opens but cannot
+// give the rows, `rs` is left closed and the user is told `mesaj` and, on the
 // next line, the database's reason: the window still opens, empty and storing
 // nothing, so that the rest of the program stays usable.
-void Deschide(platform::Recordset &rs, const QString &sql, const QString &mesaj);
+bool Deschide(platform::Recordset &rs, const QString &sql, const QString &mesaj);
 
 // Begins a new row on an editor opened on an empty table; when the record set
 // is closed or refuses, there is nothing to bind to: the fields stay empty and

@@ -326,7 +326,7 @@ void DataGrid::setAllowUpdate(bool allow)
 const DataGrid::Column &DataGrid::columnAt(int column) const
 {
     if (column < 0 || column >= columnCount())
-        throw DbError(QStringLiteral("The grid %1 has no column number %2.").arg(objectName()).arg(column));
+        throw DbError(QStringLiteral("Tabelul %1 nu are coloana cu numarul %2.").arg(objectName()).arg(column));
     return columns_[size_t(column)];
 }
 
@@ -387,7 +387,7 @@ Variant DataGrid::columnValue(int column) const
     if (committing_ && committing_->first == column)
         return Variant(committing_->second);
     if (!recordset_ || !recordset_->isOpen())
-        throw DbError(QStringLiteral("The grid %1 is not bound to a record set.").arg(objectName()));
+        throw DbError(QStringLiteral("Tabelul %1 nu este legat de un set de inregistrari.").arg(objectName()));
     return recordset_->field(c.field);   // throws at BOF/EOF: no current row
 }
 
@@ -397,7 +397,7 @@ void DataGrid::setColumnText(int column, const QString &text)
 {
     const Column &c = columnAt(column);
     if (!recordset_ || !recordset_->isOpen())
-        throw DbError(QStringLiteral("The grid %1 is not bound to a record set.").arg(objectName()));
+        throw DbError(QStringLiteral("Tabelul %1 nu este legat de un set de inregistrari.").arg(objectName()));
     if (recordset_->absolutePosition() != row_ + 1)
         syncPosition();
     // An emptied cell holds no value rather than an empty text.
@@ -458,7 +458,8 @@ bool DataGrid::commitCell(int row, int column, const QString &text)
     try {
         recordset_->setField(c.field, text.isEmpty() ? Variant::null() : Variant(text));
     } catch (const DbError &e) {
-        reportError(e.message());
+        // The user knows the column by its heading, not by the field behind it.
+        reportError(c.caption.isEmpty() ? e.message() : e.about(QStringLiteral("Coloana \"%1\"").arg(c.caption)));
         return false;
     }
     readRow(row_);

@@ -4,6 +4,7 @@
 #include "platform/Recordset.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -14,9 +15,22 @@
 
 namespace platform {
 
-DbError::DbError(const QString &message)
-    : std::runtime_error(message.toStdString()), message_(message)
+DbError::DbError(const QString &message, Cause cause)
+    : std::runtime_error(message.toStdString()), message_(message), cause_(cause)
 {
+}
+
+DbError DbError::refusal(const QString &field, const QString &predicate)
+{
+    DbError e(QStringLiteral("Campul ") + field + predicate);
+    e.field_ = field;
+    e.predicate_ = predicate;
+    return e;
+}
+
+QString DbError::about(const QString &subject) const
+{
+    return field_.isEmpty() ? message_ : subject + predicate_;
 }
 
 namespace {
@@ -33,14 +47,161 @@ QString statementName(const QString &sql)
     return s;
 }
 
+// SQLite's detail names a table or a column after a fixed English phrase; the
+// name is what the Romanian sentence needs of it.
+QString after(const QString &detail, const QString &phrase)
+{
+    const qsizetype at = detail.indexOf(phrase);
+    return at < 0 ? QString() : detail.mid(at + phrase.size()).trimmed();
+}
+
+QString valueKind(const QString &type)
+{
+    const QString t = type.toUpper();
+    if (t == QLatin1String("TEXT"))
+        return QStringLiteral("un text");
+    if (t == QLatin1String("INTEGER") || t == QLatin1String("INT"))
+        return QStringLiteral("un numar intreg");
+    if (t == QLatin1String("REAL"))
+        return QStringLiteral("un numar");
+    if (t == QLatin1String("BLOB"))
+        return QStringLiteral("date binare");
+    return QStringLiteral("o valoare de alt fel");
+}
+
+QString constraintReason(int extended, const QString &detail)
+{
+    switch (extended) {
+    case SQLITE_CONSTRAINT_NOTNULL: {
+        const QString column = after(detail, QStringLiteral("NOT NULL constraint failed:"));
+        return column.isEmpty() ? QStringLiteral("un camp obligatoriu a ramas fara valoare")
+                                : QStringLiteral("campul %1 trebuie sa aiba o valoare").arg(column);
+    }
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY: {
+        const QString column = after(detail, QStringLiteral("constraint failed:"));
+        return column.isEmpty() ? QStringLiteral("tabelul are deja un rand cu aceeasi valoare")
+                                : QStringLiteral("tabelul are deja un rand cu aceeasi valoare in %1").arg(column);
+    }
+    case SQLITE_CONSTRAINT_DATATYPE: {
+        // "cannot store TEXT value in REAL column t.n"
+        static const QRegularExpression re(QStringLiteral(R"(cannot store (\w+) value in (\w+) column (\S+))"));
+        const auto m = re.match(detail);
+        if (m.hasMatch())
+            return QStringLiteral("campul %1 primeste %2, nu %3")
+                .arg(m.captured(3), valueKind(m.captured(2)), valueKind(m.captured(1)));
+        return QStringLiteral("o valoare nu se potriveste cu felul campului ei");
+    }
+    case SQLITE_CONSTRAINT_FOREIGNKEY:
+        return QStringLiteral("randul este legat de un rand al altui tabel");
+    case SQLITE_CONSTRAINT_TRIGGER:
+        // The rule's own words, as the database's maker wrote them.
+        return detail.isEmpty() ? QStringLiteral("o regula a bazei de date a refuzat modificarea")
+                                : QStringLiteral("o regula a bazei de date a refuzat modificarea (%1)").arg(detail);
+    default:
+        return QStringLiteral("o valoare nu respecta regulile tabelului");
+    }
+}
+
+// The failures of a statement's text: names that the file lacks, and what the
+// defensive settings refuse in a hostile file.
+QString errorReason(const QString &detail, int code)
+{
+    struct Pattern {
+        const char *phrase;
+        const char *sentence;   // %1: the name after the phrase
+    };
+    static const Pattern patterns[] = {
+        {"no such table:", "tabelul %1 nu exista in baza de date"},
+        {"no such column:", "campul %1 nu exista in baza de date"},
+        {"no such function:", "functia %1 nu exista"},
+        {"no such view:", "vederea %1 nu exista in baza de date"},
+    };
+    for (const Pattern &p : patterns) {
+        const QString name = after(detail, QLatin1String(p.phrase));
+        if (detail.startsWith(QLatin1String(p.phrase)) && !name.isEmpty())
+            return QString::fromLatin1(p.sentence).arg(name);
+    }
+    static const QRegularExpression noColumn(QStringLiteral(R"(^table (\S+) has no column named (\S+))"));
+    if (const auto m = noColumn.match(detail); m.hasMatch())
+        return QStringLiteral("tabelul %1 nu are campul %2").arg(m.captured(1), m.captured(2));
+    if (detail.startsWith(QLatin1String("unsafe use of")))
+        return QStringLiteral("fisierul contine o vedere, o regula sau o valoare implicita care foloseste o "
+                              "functie sau un tabel nepermis");
+    static const QRegularExpression readOnlyTable(QStringLiteral(R"(^table (\S+) may not be modified)"));
+    if (const auto m = readOnlyTable.match(detail); m.hasMatch())
+        return QStringLiteral("tabelul %1 nu poate fi modificat").arg(m.captured(1));
+    if (detail.contains(QLatin1String("no transaction is active")))
+        return QStringLiteral("nu exista modificari incepute");
+    if (detail.contains(QLatin1String("syntax error")) || detail.startsWith(QLatin1String("incomplete input")))
+        return QStringLiteral("comanda este scrisa gresit");
+    return QStringLiteral("baza de date a refuzat comanda (eroarea %1)").arg(code);
+}
+
+// The reason of a failure in a declarant's words. sqlite3_errmsg tells the most
+// recent failure on the handle, with detail ("no such column: x"); it is read
+// only when it is the failure we hold.
 QString sqliteReason(sqlite3 *db, int rc)
 {
-    // sqlite3_errmsg tells the most recent failure on the handle, with detail
-    // ("no such column: x"); when that is not the failure we hold, the code's
-    // generic text is the honest reason.
-    if (db && (sqlite3_extended_errcode(db) & 0xff) == (rc & 0xff))
-        return QString::fromUtf8(sqlite3_errmsg(db));
-    return QString::fromUtf8(sqlite3_errstr(rc));
+    int extended = rc;
+    QString detail;
+    if (db && (sqlite3_extended_errcode(db) & 0xff) == (rc & 0xff)) {
+        extended = sqlite3_extended_errcode(db);
+        detail = QString::fromUtf8(sqlite3_errmsg(db));
+    }
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("baza de date este blocata de alt program");
+    case SQLITE_CORRUPT:
+        return QStringLiteral("baza de date este deteriorata");
+    case SQLITE_NOTADB:
+        return QStringLiteral("fisierul nu este o baza de date");
+    case SQLITE_READONLY:
+        return QStringLiteral("in baza de date nu se poate scrie (este deschisa doar pentru citire)");
+    case SQLITE_FULL:
+        return QStringLiteral("discul este plin");
+    case SQLITE_IOERR:
+        return QStringLiteral("fisierul nu a putut fi citit sau scris pe disc");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("fisierul nu poate fi deschis");
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("nu aveti drept de acces la fisier");
+    case SQLITE_NOMEM:
+        return QStringLiteral("memoria calculatorului nu ajunge");
+    case SQLITE_TOOBIG:
+        return QStringLiteral("valoarea este prea mare");
+    case SQLITE_MISMATCH:
+        return QStringLiteral("o valoare nu se potriveste cu felul campului ei");
+    case SQLITE_RANGE:
+        return QStringLiteral("comanda nu are atitia parametri");
+    case SQLITE_CONSTRAINT:
+        return constraintReason(extended, detail);
+    case SQLITE_ERROR:
+        return errorReason(detail, extended);
+    default:
+        return QStringLiteral("baza de date a refuzat comanda (eroarea %1)").arg(extended);
+    }
+}
+
+DbError::Cause causeOf(int rc)
+{
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return DbError::Cause::Locked;
+    case SQLITE_CORRUPT:
+        return DbError::Cause::Damaged;
+    case SQLITE_NOTADB:
+        return DbError::Cause::NotADatabase;
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return DbError::Cause::NoAccess;
+    default:
+        return DbError::Cause::Other;
+    }
 }
 
 // ---- Our ROUND ------------------------------------------------------------
@@ -135,24 +296,27 @@ double roundHalfEven(double value, int decimals)
 Statement::Statement(sqlite3 *db, const QString &sql) : db_(db), sql_(sql)
 {
     if (!db_)
-        throw DbError(QStringLiteral("Cannot run \"%1\": the database is not open.").arg(statementName(sql)));
+        throw DbError(QStringLiteral("Comanda \"%1\" nu poate rula: baza de date nu este deschisa.")
+                          .arg(statementName(sql)));
     const QByteArray utf8 = sql.toUtf8();
     const char *tail = nullptr;
     const int rc = sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt_, &tail);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
-        fail(QStringLiteral("Cannot prepare"), rc);
+        fail(QStringLiteral("Comanda \"%1\" nu poate fi pregatita: %2."), rc);
     }
     if (!stmt_)
-        throw DbError(QStringLiteral("Cannot prepare \"%1\": the text holds no statement.").arg(statementName(sql)));
+        throw DbError(QStringLiteral("Comanda \"%1\" nu poate fi pregatita: textul nu contine nicio comanda.")
+                          .arg(statementName(sql)));
     // A second statement after the first would silently not run.
     if (tail && *tail) {
         const QString rest = QString::fromUtf8(tail).trimmed();
         if (!rest.isEmpty() && rest != QStringLiteral(";")) {
             sqlite3_finalize(stmt_);
             stmt_ = nullptr;
-            throw DbError(QStringLiteral("Cannot prepare \"%1\": only one statement may be run at a time.")
+            throw DbError(QStringLiteral("Comanda \"%1\" nu poate fi pregatita: se ruleaza o singura comanda "
+                                         "odata.")
                               .arg(statementName(sql)));
         }
     }
@@ -185,9 +349,9 @@ Statement &Statement::operator=(Statement &&other) noexcept
     return *this;
 }
 
-void Statement::fail(const QString &what, int rc) const
+void Statement::fail(const QString &sentence, int rc) const
 {
-    throw DbError(QStringLiteral("%1 \"%2\": %3").arg(what, statementName(sql_), sqliteReason(db_, rc)));
+    throw DbError(sentence.arg(statementName(sql_), sqliteReason(db_, rc)), causeOf(rc));
 }
 
 void Statement::bind(int index, const Variant &value)
@@ -208,22 +372,27 @@ void Statement::bind(int index, const Variant &value)
     }
     }
     if (rc != SQLITE_OK)
-        fail(QStringLiteral("Cannot bind parameter %1 of").arg(index), rc);
+        fail(QStringLiteral("Parametrul ") + QString::number(index)
+                 + QStringLiteral(" al comenzii \"%1\" nu poate fi dat: %2."),
+             rc);
 }
 
 void Statement::bindInteger(int index, long long value)
 {
     const int rc = sqlite3_bind_int64(stmt_, index, value);
     if (rc != SQLITE_OK)
-        fail(QStringLiteral("Cannot bind parameter %1 of").arg(index), rc);
+        fail(QStringLiteral("Parametrul ") + QString::number(index)
+                 + QStringLiteral(" al comenzii \"%1\" nu poate fi dat: %2."),
+             rc);
 }
 
 void Statement::bindAll(const Params &params)
 {
     const int expected = sqlite3_bind_parameter_count(stmt_);
     if (int(params.size()) != expected)
-        throw DbError(QStringLiteral("\"%1\" takes %2 parameter(s); %3 given.")
-                          .arg(statementName(sql_)).arg(expected).arg(params.size()));
+        throw DbError(QStringLiteral("Comanda \"%1\" primeste %2; s-au dat %3.")
+                          .arg(statementName(sql_), countOf(expected, "parametru", "parametri"),
+                               QString::number(params.size())));
     for (int i = 0; i < expected; ++i)
         bind(i + 1, params[size_t(i)]);
 }
@@ -235,7 +404,7 @@ bool Statement::step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    fail(QStringLiteral("Cannot run"), rc);
+    fail(QStringLiteral("Comanda \"%1\" nu a reusit: %2."), rc);
 }
 
 void Statement::reset()
@@ -245,7 +414,7 @@ void Statement::reset()
     sqlite3_reset(stmt_);
     const int rc = sqlite3_clear_bindings(stmt_);
     if (rc != SQLITE_OK)
-        fail(QStringLiteral("Cannot reset"), rc);
+        fail(QStringLiteral("Comanda \"%1\" nu poate fi reluata: %2."), rc);
 }
 
 int Statement::columnCount() const
@@ -271,7 +440,9 @@ Variant Statement::value(int column) const
         const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, column));
         const int n = sqlite3_column_bytes(stmt_, column);
         if (!p && sqlite3_errcode(db_) == SQLITE_NOMEM)
-            throw DbError(QStringLiteral("Out of memory reading a value of \"%1\".").arg(statementName(sql_)));
+            throw DbError(QStringLiteral("O valoare a comenzii \"%1\" nu a putut fi citita: memoria calculatorului "
+                                         "nu ajunge.")
+                              .arg(statementName(sql_)));
         return Variant(QString::fromUtf8(p ? p : "", n));
     }
     }
@@ -315,16 +486,31 @@ Connection &Connection::operator=(Connection &&other) noexcept
 
 namespace {
 
-// Runs one statement of our own on a raw handle and throws on failure.
+// Runs one statement of our own on a raw handle and throws on failure: the
+// message is `what`, the reason and a full stop.
 void runOwn(sqlite3 *db, const char *sql, const QString &what)
 {
-    char *err = nullptr;
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
-    if (rc != SQLITE_OK) {
-        const QString reason = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc));
-        sqlite3_free(err);
-        throw DbError(what + reason);
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        throw DbError(what + sqliteReason(db, rc) + QLatin1Char('.'), causeOf(rc));
+}
+
+// The first text value of a statement of our own; rc tells how it went.
+QString firstText(sqlite3 *db, const char *sql, int &rc)
+{
+    sqlite3_stmt *st = nullptr;
+    QString result;
+    rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+            result = QString::fromUtf8(text ? text : "");
+            rc = SQLITE_OK;
+        }
     }
+    sqlite3_finalize(st);
+    return result;
 }
 
 } // namespace
@@ -339,9 +525,15 @@ void Connection::open(const QString &path, Mode mode)
         // SQLite without the CREATE flag refuses a missing file too, but with a
         // bare "unable to open"; the user needs to hear that the file is missing.
         if (!info.exists())
-            throw DbError(QStringLiteral("The database file %1 does not exist.").arg(shown));
+            throw DbError(QStringLiteral("Fisierul bazei de date %1 nu exista.").arg(shown), DbError::Cause::Missing);
         if (!info.isFile())
-            throw DbError(QStringLiteral("%1 is not a database file.").arg(shown));
+            throw DbError(QStringLiteral("%1 nu este o baza de date: nu este un fisier.").arg(shown),
+                          DbError::Cause::NotADatabase);
+        // SQLite takes an empty file for an empty database and would write a
+        // new one into it at the first change: the program creates none.
+        if (info.size() == 0)
+            throw DbError(QStringLiteral("Fisierul %1 este gol: nu este o baza de date.").arg(shown),
+                          DbError::Cause::NotADatabase);
 
         sqlite3 *db = nullptr;
         const int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE)
@@ -351,74 +543,78 @@ void Connection::open(const QString &path, Mode mode)
         if (rc != SQLITE_OK) {
             const QString reason = sqliteReason(db, rc);
             sqlite3_close_v2(db);
-            throw DbError(QStringLiteral("Cannot open the database %1: %2").arg(shown, reason));
+            throw DbError(QStringLiteral("Baza de date %1 nu poate fi deschisa: %2.").arg(shown, reason), causeOf(rc));
         }
         sqlite3_extended_result_codes(db, 1);
-        auto closeOnThrow = [db](const QString &message) {
+        auto closeOnThrow = [db](const QString &message, DbError::Cause cause = DbError::Cause::Other) {
             sqlite3_close_v2(db);
-            throw DbError(message);
+            throw DbError(message, cause);
         };
+        const QString notReady = QStringLiteral("Baza de date %1 nu poate fi pregatita: %2.");
+
+        // Before the file's schema is read: a view, trigger or default of a
+        // hostile file may call only harmless functions, and no statement may
+        // corrupt the file on purpose.
+        const struct {
+            int option;
+            int value;
+        } settings[] = {{SQLITE_DBCONFIG_DEFENSIVE, 1}, {SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0}};
+        for (const auto &setting : settings) {
+            int now = -1;
+            rc = sqlite3_db_config(db, setting.option, setting.value, &now);
+            if (rc != SQLITE_OK || now != setting.value)
+                closeOnThrow(notReady.arg(shown, rc != SQLITE_OK ? sqliteReason(db, rc)
+                                                                  : QStringLiteral("protectia ei nu poate fi pornita")));
+        }
         rc = sqlite3_busy_timeout(db, BusyTimeoutMs);
         if (rc != SQLITE_OK)
-            closeOnThrow(QStringLiteral("Cannot open the database %1: %2").arg(shown, sqliteReason(db, rc)));
+            closeOnThrow(notReady.arg(shown, sqliteReason(db, rc)));
 
         // The first read: a file that is no database, is damaged or stays locked
         // fails here, not at the first statement some window sends later.
         // quick_check reads every page once, which for our files is a few ms.
         {
-            sqlite3_stmt *st = nullptr;
-            rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &st, nullptr);
-            QString result;
-            if (rc == SQLITE_OK) {
-                rc = sqlite3_step(st);
-                if (rc == SQLITE_ROW) {
-                    result = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-                    rc = SQLITE_OK;
-                }
-            }
+            const QString result = firstText(db, "PRAGMA quick_check(1)", rc);
             const QString reason = rc == SQLITE_OK ? QString() : sqliteReason(db, rc);
-            sqlite3_finalize(st);
-            const int primary = rc & 0xff;
-            if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
-                closeOnThrow(QStringLiteral("The database %1 is locked by another program: %2").arg(shown, reason));
-            if (primary == SQLITE_NOTADB)
-                closeOnThrow(QStringLiteral("%1 is not a database file: %2").arg(shown, reason));
-            if (primary == SQLITE_CORRUPT)
-                closeOnThrow(QStringLiteral("The database %1 is damaged: %2").arg(shown, reason));
+            switch (causeOf(rc)) {
+            case DbError::Cause::Locked:
+                closeOnThrow(QStringLiteral("Baza de date %1 este blocata de alt program.").arg(shown),
+                             DbError::Cause::Locked);
+                break;
+            case DbError::Cause::NotADatabase:
+                closeOnThrow(QStringLiteral("Fisierul %1 nu este o baza de date.").arg(shown),
+                             DbError::Cause::NotADatabase);
+                break;
+            case DbError::Cause::Damaged:
+                closeOnThrow(QStringLiteral("Baza de date %1 este deteriorata.").arg(shown), DbError::Cause::Damaged);
+                break;
+            default:
+                break;
+            }
             if (rc != SQLITE_OK)
-                closeOnThrow(QStringLiteral("Cannot read the database %1: %2").arg(shown, reason));
+                closeOnThrow(QStringLiteral("Baza de date %1 nu poate fi citita: %2.").arg(shown, reason), causeOf(rc));
+            // Anything but "ok" lists what is wrong, in SQLite's English.
             if (result != QStringLiteral("ok"))
-                closeOnThrow(QStringLiteral("The database %1 is damaged: %2").arg(shown, result));
+                closeOnThrow(QStringLiteral("Baza de date %1 este deteriorata.").arg(shown), DbError::Cause::Damaged);
         }
 
         if (mode == Mode::ReadWrite) {
             // One file, never a -wal beside it: the compaction and the user's
             // copies take date.mdb alone.
-            sqlite3_stmt *st = nullptr;
-            rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode=DELETE", -1, &st, nullptr);
-            QString journal;
-            if (rc == SQLITE_OK) {
-                rc = sqlite3_step(st);
-                if (rc == SQLITE_ROW) {
-                    journal = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-                    rc = SQLITE_OK;
-                }
-            }
-            const QString reason = rc == SQLITE_OK ? QString() : sqliteReason(db, rc);
-            sqlite3_finalize(st);
+            const QString journal = firstText(db, "PRAGMA journal_mode=DELETE", rc);
             if (rc != SQLITE_OK)
-                closeOnThrow(QStringLiteral("Cannot set the journal of the database %1: %2").arg(shown, reason));
+                closeOnThrow(notReady.arg(shown, sqliteReason(db, rc)), causeOf(rc));
             if (journal.compare(QStringLiteral("delete"), Qt::CaseInsensitive) != 0)
-                closeOnThrow(QStringLiteral("Cannot set the journal of the database %1: it stays in %2 mode.")
-                                 .arg(shown, journal));
+                closeOnThrow(notReady.arg(shown, QStringLiteral("jurnalul ei ramane in modul %1").arg(journal)));
         }
 
+        // Harmless by nature, so that a view or a default of a delivered file
+        // may round with it under the untrusted schema too.
         for (int args = 1; args <= 2; ++args) {
-            rc = sqlite3_create_function_v2(db, "ROUND", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                            sqlRound, nullptr, nullptr, nullptr);
+            rc = sqlite3_create_function_v2(db, "ROUND", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                            nullptr, sqlRound, nullptr, nullptr, nullptr);
             if (rc != SQLITE_OK)
-                closeOnThrow(QStringLiteral("Cannot register ROUND on the database %1: %2")
-                                 .arg(shown, sqliteReason(db, rc)));
+                closeOnThrow(notReady.arg(shown, sqliteReason(db, rc)));
         }
         state_->db = db;
         state_->path = path;
@@ -511,9 +707,9 @@ void Connection::begin()
 {
     remembering(*state_, [&] {
         if (!state_->db)
-            throw DbError(QStringLiteral("Cannot begin a transaction: the database is not open."));
+            throw DbError(QStringLiteral("Modificarile nu pot incepe: baza de date nu este deschisa."));
         runOwn(state_->db, "BEGIN IMMEDIATE",
-               QStringLiteral("Cannot begin a transaction on %1: ").arg(state_->path));
+               QStringLiteral("Modificarile bazei de date ") + state_->path + QStringLiteral(" nu pot incepe: "));
         return 0;
     });
 }
@@ -522,8 +718,9 @@ void Connection::commit()
 {
     remembering(*state_, [&] {
         if (!state_->db)
-            throw DbError(QStringLiteral("Cannot commit: the database is not open."));
-        runOwn(state_->db, "COMMIT", QStringLiteral("Cannot commit the changes to %1: ").arg(state_->path));
+            throw DbError(QStringLiteral("Modificarile nu pot fi salvate: baza de date nu este deschisa."));
+        runOwn(state_->db, "COMMIT",
+               QStringLiteral("Modificarile nu au putut fi salvate in ") + state_->path + QStringLiteral(": "));
         return 0;
     });
 }
@@ -532,11 +729,10 @@ void Connection::rollback()
 {
     if (!state_->db || sqlite3_get_autocommit(state_->db))
         return;
-    char *err = nullptr;
-    if (sqlite3_exec(state_->db, "ROLLBACK", nullptr, nullptr, &err) != SQLITE_OK)
-        state_->lastError = QStringLiteral("Cannot roll back the changes to %1: %2")
-                                .arg(state_->path, QString::fromUtf8(err ? err : "unknown error"));
-    sqlite3_free(err);
+    const int rc = sqlite3_exec(state_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        state_->lastError = QStringLiteral("Modificarile din %1 nu au putut fi anulate: %2.")
+                                .arg(state_->path, sqliteReason(state_->db, rc));
 }
 
 bool Connection::inTransaction() const

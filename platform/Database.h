@@ -1,14 +1,21 @@
 #pragma once
 // The database connection: one SQLite file, opened read/write or read-only.
 //
-// Errors: every failing call throws platform::DbError, whose message() names
-// what failed (the file, the statement's first words, the column) and SQLite's
-// reason. The connection also keeps the last message in lastError(), so that
-// a caller that catches broadly can still show the text.
+// Errors: every failing call throws platform::DbError, whose message() is a
+// Romanian sentence that names what failed (the file, the statement's first
+// words, the column) and why, in words a declarant reads (SQLite's own English
+// reasons are put into such words). The connection also keeps the last message
+// in lastError(), so that a caller that catches broadly can still show the text.
 //
 // The program never creates a database: a missing file is an error, and the
 // first read at open makes a damaged, foreign or locked file fail at once
-// rather than at the first statement some window runs later.
+// rather than at the first statement some window runs later. A file of 0
+// bytes is no database either (SQLite would take it for an empty one).
+//
+// Every connection is opened defensive and without trust in the file's
+// schema: a view, trigger or default of a hostile file can neither call a
+// function that is not harmless nor corrupt the file through the shadow
+// tables, writable_schema or the journal mode.
 #include "platform/Variant.h"
 
 #include <QString>
@@ -26,11 +33,28 @@ class Recordset;
 
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString &message);
+    // Why a file could not be used, for a caller that explains it in words of
+    // its own; Other for every failure that is not about the file itself.
+    enum class Cause { Other, Missing, NotADatabase, Damaged, Locked, NoAccess };
+
+    explicit DbError(const QString &message, Cause cause = Cause::Other);
+    // A value that a column refused: message() says it of "Campul <field>",
+    // about() of whatever the caller calls that column (a box, a grid column).
+    // `predicate` continues the sentence after its subject.
+    static DbError refusal(const QString &field, const QString &predicate);
+
     const QString &message() const { return message_; }
+    Cause cause() const { return cause_; }
+    // The column that refused a value; empty for any other failure.
+    const QString &field() const { return field_; }
+    // The refusal said of `subject`; message() for any other failure.
+    QString about(const QString &subject) const;
 
 private:
     QString message_;
+    Cause cause_ = Cause::Other;
+    QString field_;
+    QString predicate_;
 };
 
 using Params = std::vector<Variant>;
@@ -69,7 +93,8 @@ public:
     const QString &sql() const { return sql_; }
 
 private:
-    [[noreturn]] void fail(const QString &what, int rc) const;
+    // `sentence` holds %1 for the statement's name and %2 for the reason.
+    [[noreturn]] void fail(const QString &sentence, int rc) const;
 
     sqlite3 *db_ = nullptr;
     sqlite3_stmt *stmt_ = nullptr;
@@ -88,10 +113,11 @@ public:
     Connection &operator=(const Connection &) = delete;
 
     // Opens an existing file; throws DbError when it is missing, is no
-    // database, is damaged or stays locked beyond the busy timeout (~2 s).
+    // database (0 bytes included), is damaged or stays locked beyond the busy
+    // timeout (~2 s); cause() tells which.
     // Read/write turns the file's journal to DELETE (never WAL). A file that
     // the system write-protects opens for reading; writes then fail with
-    // "attempt to write a readonly database". Registers our ROUND.
+    // "in baza de date nu se poate scrie". Registers our ROUND.
     void open(const QString &path, Mode mode = Mode::ReadWrite);
     // Closes the file. Record sets made on this connection keep their rows
     // but can no longer write. Never throws; safe when not open.

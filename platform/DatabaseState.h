@@ -10,6 +10,17 @@
 
 namespace platform {
 
+// A count with its noun as Romanian writes it: "1 caracter", "19 caractere",
+// "20 de caractere" ("de" from 20 on, unless the number ends in 01 to 19).
+inline QString countOf(long long n, const char *one, const char *many)
+{
+    if (n == 1)
+        return QStringLiteral("1 ") + QLatin1String(one);
+    const long long tail = n % 100;
+    const bool de = n >= 20 && !(tail >= 1 && tail <= 19);
+    return QString::number(n) + (de ? QStringLiteral(" de ") : QStringLiteral(" ")) + QLatin1String(many);
+}
+
 struct Connection::State {
     sqlite3 *db = nullptr;   // nullptr once closed
     QString path;

@@ -177,11 +177,28 @@ struct Recordset::Data {
             conn->lastError = message;
         throw DbError(message);
     }
+    // A failure that wraps another keeps its cause: a locked or damaged file
+    // stays one for the caller that explains it.
+    [[noreturn]] void failWith(const QString &message, const DbError &inner) const
+    {
+        if (conn)
+            conn->lastError = message;
+        throw DbError(message, inner.cause());
+    }
+    // A value the column refuses: the sentence goes on after the column's name.
+    [[noreturn]] void failRefusal(const Field &field, const QString &predicate) const
+    {
+        DbError e = DbError::refusal(field.name, predicate);
+        if (conn)
+            conn->lastError = e.message();
+        throw e;
+    }
 
-    sqlite3 *db(const char *what) const
+    // `what` says what cannot be done ("Randul nu poate fi salvat").
+    sqlite3 *db(const QString &what) const
     {
         if (!conn || !conn->db)
-            fail(QStringLiteral("Cannot %1: the connection of the record set is closed.").arg(QLatin1String(what)));
+            fail(what + QStringLiteral(": legatura cu baza de date este inchisa."));
         return conn->db;
     }
 
@@ -189,15 +206,17 @@ struct Recordset::Data {
     {
         const auto it = fieldByName.constFind(foldKey(name));
         if (it == fieldByName.constEnd())
-            fail(QStringLiteral("The record set has no field named %1.").arg(name));
+            fail(QStringLiteral("Setul de inregistrari nu are campul %1.").arg(name));
         return it.value();
     }
 
     // Callers test onRow() first: the message is built only on failure.
+    // `what` says what cannot be done ("Campul x nu poate fi citit").
     [[noreturn]] void noRow(const QString &what) const
     {
-        fail(QStringLiteral("Cannot %1: there is no current row (the record set is at its %2).")
-                     .arg(what, pos < 0 || rows.empty() ? QStringLiteral("beginning") : QStringLiteral("end")));
+        fail(what + QStringLiteral(": nu exista un rand curent (setul de inregistrari este %1).")
+                        .arg(pos < 0 || rows.empty() ? QStringLiteral("inaintea primului rand")
+                                                     : QStringLiteral("dupa ultimul rand")));
     }
 
     std::optional<long long> currentKey() const
@@ -276,7 +295,7 @@ void Recordset::Data::loadSchema(sqlite3 *db)
 // when the query does not name it, and lays out the visible fields.
 void Recordset::Data::prepareShape()
 {
-    sqlite3 *handle = db("run a query");
+    sqlite3 *handle = db(QStringLiteral("Interogarea nu poate rula"));
     table.clear();
     readOnlyReason.clear();
     keyColumn = -1;
@@ -300,15 +319,15 @@ void Recordset::Data::prepareShape()
         plain = plain && !words.contains(w);
 
     if (!plain)
-        readOnlyReason = QStringLiteral("the query is not a plain select from one table");
+        readOnlyReason = QStringLiteral("interogarea nu este o citire simpla dintr-un singur tabel");
     else if (origins.size() != 1)
-        readOnlyReason = origins.isEmpty() ? QStringLiteral("the query reads no table column")
-                                           : QStringLiteral("the query reads from several tables");
+        readOnlyReason = origins.isEmpty() ? QStringLiteral("interogarea nu citeste niciun camp al unui tabel")
+                                           : QStringLiteral("interogarea citeste din mai multe tabele");
     else {
         table = origins.first();
         loadSchema(handle);
         if (keyName.isEmpty())
-            readOnlyReason = QStringLiteral("table %1 has no integer key").arg(table);
+            readOnlyReason = QStringLiteral("tabelul %1 nu are o cheie numerica").arg(table);
     }
 
     if (readOnlyReason.isEmpty()) {
@@ -340,7 +359,7 @@ void Recordset::Data::prepareShape()
                 }
             }
             if (keyColumn < 0)
-                readOnlyReason = QStringLiteral("the query cannot read the key of table %1").arg(table);
+                readOnlyReason = QStringLiteral("interogarea nu poate citi cheia tabelului %1").arg(table);
         }
     }
     if (!readOnlyReason.isEmpty()) {
@@ -373,7 +392,7 @@ void Recordset::Data::prepareShape()
 
 void Recordset::Data::read()
 {
-    Statement st(db("run a query"), effectiveSql);
+    Statement st(db(QStringLiteral("Interogarea nu poate rula")), effectiveSql);
     st.bindAll(params);
     rows.clear();
     const int columns = st.columnCount();
@@ -393,7 +412,7 @@ Variant Recordset::Data::convert(const Field &field, const Variant &value) const
     const ColumnInfo &c = schema[size_t(field.schemaColumn)];
     if (value.isEmpty() || value.isNull()) {
         if (c.notNull)
-            fail(QStringLiteral("Field %1 cannot be left without a value.").arg(field.name));
+            failRefusal(field, QStringLiteral(" trebuie sa aiba o valoare."));
         return Variant::null();
     }
     switch (c.type) {
@@ -403,8 +422,9 @@ Variant Recordset::Data::convert(const Field &field, const Variant &value) const
         const Variant text = value.isText() ? value : Variant(numberText(value.number()));
         const int length = codePoints(text.text());
         if (c.maxLength >= 0 && length > c.maxLength)
-            fail(QStringLiteral("Field %1 holds at most %2 characters; the text given has %3.")
-                     .arg(field.name).arg(c.maxLength).arg(length));
+            failRefusal(field, QStringLiteral(" poate avea cel mult %1; textul dat are %2.")
+                                   .arg(countOf(c.maxLength, "caracter", "caractere"),
+                                        countOf(length, "caracter", "caractere")));
         return text;
     }
     case ColumnType::Real:
@@ -416,7 +436,7 @@ Variant Recordset::Data::convert(const Field &field, const Variant &value) const
         else
             number = regionalNumber(value.text());
         if (!number || !std::isfinite(*number))
-            fail(QStringLiteral("Field %1 takes a number; \"%2\" is not a number.").arg(field.name, value.text()));
+            failRefusal(field, QStringLiteral(" primeste un numar; \"%1\" nu este un numar.").arg(value.text()));
         if (c.type == ColumnType::Real)
             return Variant(*number);
         if (c.type == ColumnType::Boolean)
@@ -425,8 +445,7 @@ Variant Recordset::Data::convert(const Field &field, const Variant &value) const
         // whole number in this program does.
         const double whole = roundHalfEven(*number, 0);
         if (std::fabs(whole) > 9.0e15)
-            fail(QStringLiteral("Field %1 takes a whole number; %2 is out of range.")
-                     .arg(field.name, numberText(*number)));
+            failRefusal(field, QStringLiteral(" primeste un numar intreg; %1 este prea mare.").arg(numberText(*number)));
         return Variant(whole);
     }
     }
@@ -447,7 +466,7 @@ void Recordset::Data::store()
 {
     if (!editing)
         return;
-    sqlite3 *handle = db("store the row");
+    sqlite3 *handle = db(QStringLiteral("Randul nu poate fi salvat"));
     std::vector<int> order = changes.order;
     std::sort(order.begin(), order.end());
     std::vector<std::pair<const Field *, Variant>> written;
@@ -473,7 +492,7 @@ void Recordset::Data::store()
                 bindFor(*st, int(i) + 1, *written[i].first, written[i].second);
             st->step();
         } catch (const DbError &e) {
-            fail(QStringLiteral("The new row was not added to table %1: %2").arg(table, e.message()));
+            failWith(QStringLiteral("Randul nou nu a fost adaugat in tabelul %1: %2").arg(table, e.message()), e);
         }
         const long long key = sqlite3_last_insert_rowid(handle);
         std::vector<Variant> &row = rows[size_t(pos)];
@@ -506,7 +525,7 @@ void Recordset::Data::store()
     } else {
         const std::optional<long long> key = currentKey();
         if (!key)
-            fail(QStringLiteral("Cannot store the row of table %1: it has no key.").arg(table));
+            fail(QStringLiteral("Randul din tabelul %1 nu poate fi salvat: nu are cheie.").arg(table));
         if (!written.empty()) {
             QString &sql = updateSql[order];
             if (sql.isEmpty()) {
@@ -525,12 +544,12 @@ void Recordset::Data::store()
                 st->step();
                 changed = sqlite3_changes(handle);
             } catch (const DbError &e) {
-                fail(QStringLiteral("The row of table %1 was not stored: %2").arg(table, e.message()));
+                failWith(QStringLiteral("Randul din tabelul %1 nu a fost salvat: %2").arg(table, e.message()), e);
             }
             // Never another row in its place: a row deleted meanwhile is an error.
             if (changed == 0)
-                fail(QStringLiteral("The row of table %1 is no longer in the database (it was deleted "
-                                    "meanwhile); the changes were not stored.")
+                fail(QStringLiteral("Randul din tabelul %1 nu mai exista in baza de date (a fost sters intre timp); "
+                                    "modificarile nu au fost salvate.")
                          .arg(table));
             std::vector<Variant> &row = rows[size_t(pos)];
             for (const auto &w : written)
@@ -579,7 +598,7 @@ void Recordset::close()
 namespace {
 [[noreturn]] void closedRecordset()
 {
-    throw DbError(QStringLiteral("The record set is closed."));
+    throw DbError(QStringLiteral("Setul de inregistrari este inchis."));
 }
 } // namespace
 
@@ -606,7 +625,7 @@ QString Recordset::fieldName(int index) const
 {
     REQUIRE_OPEN();
     if (index < 0 || index >= fieldCount())
-        d_->fail(QStringLiteral("The record set has no field number %1.").arg(index));
+        d_->fail(QStringLiteral("Setul de inregistrari nu are campul cu numarul %1.").arg(index));
     return d_->fields[size_t(index)].name;
 }
 
@@ -624,7 +643,7 @@ Variant Recordset::field(const QString &name) const
     if (d_->keyColumn >= 0 && !d_->fieldByName.contains(foldKey(name))
         && name.compare(d_->keyName, Qt::CaseInsensitive) == 0) {
         if (!d_->onRow())
-            d_->noRow(QStringLiteral("read field %1").arg(name));
+            d_->noRow(QStringLiteral("Campul %1 nu poate fi citit").arg(name));
         const auto k = key();
         return k ? Variant(*k) : Variant::null();
     }
@@ -635,10 +654,10 @@ Variant Recordset::field(int index) const
 {
     REQUIRE_OPEN();
     if (index < 0 || index >= fieldCount())
-        d_->fail(QStringLiteral("The record set has no field number %1.").arg(index));
+        d_->fail(QStringLiteral("Setul de inregistrari nu are campul cu numarul %1.").arg(index));
     const Field &f = d_->fields[size_t(index)];
     if (!d_->onRow())
-        d_->noRow(QStringLiteral("read field %1").arg(f.name));
+        d_->noRow(QStringLiteral("Campul %1 nu poate fi citit").arg(f.name));
     if (d_->editing) {
         if (const Variant *pending = d_->changes.get(index))
             return *pending;
@@ -651,7 +670,7 @@ void Recordset::setField(const QString &name, const Variant &value)
     REQUIRE_OPEN();
     if (!d_->keyName.isEmpty() && !d_->fieldByName.contains(foldKey(name))
         && name.compare(d_->keyName, Qt::CaseInsensitive) == 0)
-        d_->fail(QStringLiteral("Field %1 is the table's key and is never written.").arg(name));
+        d_->fail(QStringLiteral("Campul %1 este cheia tabelului si nu se scrie niciodata.").arg(name));
     setField(d_->fieldIndex(name), value);
 }
 
@@ -659,14 +678,14 @@ void Recordset::setField(int index, const Variant &value)
 {
     REQUIRE_OPEN();
     if (index < 0 || index >= fieldCount())
-        d_->fail(QStringLiteral("The record set has no field number %1.").arg(index));
+        d_->fail(QStringLiteral("Setul de inregistrari nu are campul cu numarul %1.").arg(index));
     const Field &f = d_->fields[size_t(index)];
     if (d_->table.isEmpty())
-        d_->fail(QStringLiteral("Field %1 cannot be written: %2.").arg(f.name, d_->readOnlyReason));
+        d_->fail(QStringLiteral("Campul %1 nu poate fi scris: %2.").arg(f.name, d_->readOnlyReason));
     if (f.schemaColumn < 0)
-        d_->fail(QStringLiteral("Field %1 is computed by the query and cannot be written.").arg(f.name));
+        d_->fail(QStringLiteral("Campul %1 este calculat de interogare si nu poate fi scris.").arg(f.name));
     if (!d_->onRow())
-        d_->noRow(QStringLiteral("write field %1").arg(f.name));
+        d_->noRow(QStringLiteral("Campul %1 nu poate fi scris").arg(f.name));
     const Variant converted = d_->convert(f, value);
     d_->editing = true;
     d_->changes.put(index, converted);
@@ -710,7 +729,7 @@ void Recordset::moveNext()
 {
     REQUIRE_OPEN();
     if (eof())
-        d_->fail(QStringLiteral("Cannot move to the next row: the record set is past its last row."));
+        d_->fail(QStringLiteral("Nu se poate trece la randul urmator: setul de inregistrari este dupa ultimul rand."));
     d_->store();
     ++d_->pos;
 }
@@ -719,7 +738,8 @@ void Recordset::movePrevious()
 {
     REQUIRE_OPEN();
     if (bof())
-        d_->fail(QStringLiteral("Cannot move to the previous row: the record set is before its first row."));
+        d_->fail(QStringLiteral("Nu se poate trece la randul anterior: setul de inregistrari este inaintea primului "
+                                "rand."));
     d_->store();
     --d_->pos;
 }
@@ -730,9 +750,9 @@ void Recordset::move(int rows)
     if (rows == 0)
         return;
     if ((rows > 0 && eof()) || (rows < 0 && bof()))
-        d_->fail(QStringLiteral("Cannot move %1 rows: the record set is at its %2.")
+        d_->fail(QStringLiteral("Nu se poate trece cu %1 randuri mai departe: setul de inregistrari este %2.")
                      .arg(rows)
-                     .arg(rows > 0 ? QStringLiteral("end") : QStringLiteral("beginning")));
+                     .arg(rows > 0 ? QStringLiteral("dupa ultimul rand") : QStringLiteral("inaintea primului rand")));
     d_->store();
     const long long target = static_cast<long long>(d_->pos) + rows;
     if (target < 0)
@@ -752,7 +772,7 @@ void Recordset::setAbsolutePosition(int position)
 {
     REQUIRE_OPEN();
     if (position < 1 || position > d_->count())
-        d_->fail(QStringLiteral("The record set has no row number %1.").arg(position));
+        d_->fail(QStringLiteral("Setul de inregistrari nu are randul cu numarul %1.").arg(position));
     d_->store();
     d_->pos = position - 1;
 }
@@ -798,7 +818,7 @@ void Recordset::addNew()
 {
     REQUIRE_OPEN();
     if (d_->table.isEmpty())
-        d_->fail(QStringLiteral("Cannot add a row: %1.").arg(d_->readOnlyReason));
+        d_->fail(QStringLiteral("Nu se poate adauga un rand: %1.").arg(d_->readOnlyReason));
     d_->store();
     const size_t columns = size_t(d_->resultColumns);
     d_->positionBeforeAdd = d_->pos;
@@ -837,9 +857,9 @@ void Recordset::deleteCurrent()
 {
     REQUIRE_OPEN();
     if (d_->table.isEmpty())
-        d_->fail(QStringLiteral("Cannot delete the row: %1.").arg(d_->readOnlyReason));
+        d_->fail(QStringLiteral("Randul nu poate fi sters: %1.").arg(d_->readOnlyReason));
     if (!d_->onRow())
-        d_->noRow(QStringLiteral("delete the row"));
+        d_->noRow(QStringLiteral("Randul nu poate fi sters"));
     if (d_->adding) {
         cancelUpdate();
         return;
@@ -848,8 +868,8 @@ void Recordset::deleteCurrent()
     d_->changes.clear();
     const std::optional<long long> key = d_->currentKey();
     if (!key)
-        d_->fail(QStringLiteral("Cannot delete the row of table %1: it has no key.").arg(d_->table));
-    sqlite3 *handle = d_->db("delete the row");
+        d_->fail(QStringLiteral("Randul din tabelul %1 nu poate fi sters: nu are cheie.").arg(d_->table));
+    sqlite3 *handle = d_->db(QStringLiteral("Randul nu poate fi sters"));
     int changed = 0;
     try {
         Statement st(handle, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(d_->table)));
@@ -857,10 +877,10 @@ void Recordset::deleteCurrent()
         st.step();
         changed = sqlite3_changes(handle);
     } catch (const DbError &e) {
-        d_->fail(QStringLiteral("The row of table %1 was not deleted: %2").arg(d_->table, e.message()));
+        d_->failWith(QStringLiteral("Randul din tabelul %1 nu a fost sters: %2").arg(d_->table, e.message()), e);
     }
     if (changed == 0)
-        d_->fail(QStringLiteral("The row of table %1 is no longer in the database (it was deleted meanwhile).")
+        d_->fail(QStringLiteral("Randul din tabelul %1 nu mai exista in baza de date (a fost sters intre timp).")
                      .arg(d_->table));
     d_->rows.erase(d_->rows.begin() + d_->pos);
 }
@@ -872,7 +892,7 @@ void Recordset::requery()
     try {
         d_->read();
     } catch (const DbError &e) {
-        d_->fail(e.message());
+        d_->failWith(e.message(), e);
     }
 }
 

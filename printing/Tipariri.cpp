@@ -298,7 +298,11 @@ void Tipareste_Pagina_1()
     };
 
     pas([&] { raport = &Rep_DVV_pag_1(); });
-    pas([&] { conexiune.open(Cale_Baza_DVV(), Connection::Mode::ReadOnly); });
+    pas([&] { Deschide_Baza_DVV(conexiune, Connection::Mode::ReadOnly); });
+    // Without date.mdb the message above has said why; every later step would
+    // only repeat that the database is not open.
+    if (!conexiune.isOpen())
+        return;
     pas([&] { inregistrari = conexiune.query(QStringLiteral("SELECT * FROM [pag_1]")); });
     // The rows are in memory now: the file is let go before the print dialog, so
     // an editor or the compaction never waits on the printing.
@@ -359,7 +363,7 @@ void Ruleaza_Pagini_Restul(const Definitie_Pagini_Restul &definitie)
 {
     try {
         Connection conexiune;
-        conexiune.open(Cale_Baza_DVV(), Connection::Mode::ReadOnly);
+        Deschide_Baza_DVV(conexiune, Connection::Mode::ReadOnly);
         Recordset inregistrari = conexiune.query(definitie.sql);
         // Rows in memory: the file is free before any dialog comes up.
         conexiune.close();

@@ -334,6 +334,9 @@ void Frm_DVV_Creeaza::Cmd_DVV_Click() { platform::Forms::get<Frm_Pagini_Prima>()
 
 void Frm_DVV_Creeaza::Cmd_Recalculeaza_Click()
 {
+    // The import window stays when the redistribution cannot open.
+    if (!Asigura_Conexiune_Principala())
+        return;
     platform::Forms::get<Frm_Recalculare_Sume>()->showModeless();
     platform::Forms::unload(this);
 }

@@ -828,6 +828,9 @@ void raporteazaEsec(const Eroare_Import &eroare)
 
 bool Importa_SAD_Text(const QString &caleFisier)
 {
+    // Without date.mdb nothing is read, shown or saved: the user hears why.
+    if (!Asigura_Conexiune_Principala())
+        return false;
     if (!Exista_Fisier(caleFisier)) {
         platform::Dialogs::msgBox(Mesaj_Selectati_Fisier, platform::MsgButtons::Ok, platform::MsgIcon::Critical,
                                   QStringLiteral("EROARE"));

@@ -165,6 +165,13 @@ void Compacteaza_Pe_Loc(const QString &path)
             return;
     } catch (...) {
     }
+    // A DVV database that cannot be opened (locked, damaged, foreign) is not
+    // compacted: the user hears why, and the file stays as it is.
+    try {
+        if (QFileInfo(path) == QFileInfo(Cale_Baza_Date_DVV()) && !Asigura_Conexiune_Principala())
+            return;
+    } catch (...) {
+    }
     try {
         platform::Dialogs::msgBox(QStringLiteral("Se va compacta baza de date: ") + QStringLiteral("\r\n")
                                       + platform::displayPath(path) + QStringLiteral("\r\n")

@@ -466,6 +466,9 @@ void Frm_Meniu_Principal::CmdDVV_Click()
 
 void Frm_Meniu_Principal::Manual_Click()
 {
+    // Without date.mdb nothing is emptied and no window is closed.
+    if (!Asigura_Conexiune_Principala())
+        return;
     Mod_Manual = true;
     // An open editor stores its record as it closes, before the tables are emptied.
     Inchide_Celelalte();
@@ -484,6 +487,8 @@ void Frm_Meniu_Principal::Manual_Click()
 
 void Frm_Meniu_Principal::Viz_Prima_Pagina_Click()
 {
+    if (!Asigura_Conexiune_Principala())
+        return;
     Mod_Manual = false;
     Inchide_Celelalte();
     Deschide(Deschideri_Meniu().Frm_Pagini_Prima);
@@ -491,6 +496,8 @@ void Frm_Meniu_Principal::Viz_Prima_Pagina_Click()
 
 void Frm_Meniu_Principal::Viz_restul_paginilor_Click()
 {
+    if (!Asigura_Conexiune_Principala())
+        return;
     Mod_Manual = false;
     Inchide_Celelalte();
     Deschide(Deschideri_Meniu().Frm_Pagini_Restul);

@@ -10,12 +10,29 @@
 
 // ---- Connections ---------------------------------------------------------
 // The one shared connection to System\DataBase\date.mdb. Main opens it (read
-// and write); only the compaction on exit closes it, and it is never reopened.
-// When the open failed at start-up it stays closed and its users fail on
-// their own terms.
+// and write); only the compaction on exit closes it. When the open failed at
+// start-up it stays closed until the first operation that needs the DVV opens
+// it through Asigura_Conexiune_Principala.
 extern platform::Connection Conexiune_Principala;
 // The lookup window's connection; closed by the compaction as well.
 extern platform::Connection Conexiune_Cautare;
+
+// Full path of System\DataBase\date.mdb under the program folder.
+QString Cale_Baza_Date_DVV();
+// Opens `conexiune` on date.mdb and checks that the file holds the DVV's three
+// tables; nothing is ever created. Throws platform::DbError whose message() is
+// Mesaj_Baza_DVV_Inutilizabila: which file cannot be opened and why.
+void Deschide_Baza_DVV(platform::Connection &conexiune,
+                       platform::Connection::Mode mod = platform::Connection::Mode::ReadWrite);
+// "Baza de date DVV nu poate fi deschisa:", CR LF, the file, CR LF, and the
+// reason in a declarant's words (missing, locked by another program, damaged,
+// not a DVV database).
+QString Mesaj_Baza_DVV_Inutilizabila(const platform::DbError &eroare);
+// What every operation that needs the DVV calls first: true when
+// Conexiune_Principala is open or opens now; otherwise the user has been told
+// why (critical, title "EROARE") and the operation does nothing else. A lock
+// released meanwhile needs no restart: the next call opens the file.
+bool Asigura_Conexiune_Principala();
 
 // ---- Flags and scopes ----------------------------------------------------
 // True when the user's decimal separator is not "." (or could not be read).

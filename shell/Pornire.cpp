@@ -256,11 +256,12 @@ bool Main()
     // 8. The help file is named, never opened.
     pas([] { Fisier_Ajutor = platform::displayPath(platform::ProgramFolder::file(QStringLiteral("DVVHelp.hlp"))); });
 
-    // 9. The shared connection. A damaged or locked file fails within the
-    //    busy timeout and leaves it closed.
+    // 9. The shared connection. A damaged, locked or foreign file fails within
+    //    the busy timeout and leaves it closed; the first operation that needs
+    //    the DVV tries it again and says why it cannot.
     pas([] {
         if (!Conexiune_Principala.isOpen())
-            Conexiune_Principala.open(pathOfDvvDatabase(), platform::Connection::Mode::ReadWrite);
+            Deschide_Baza_DVV(Conexiune_Principala, platform::Connection::Mode::ReadWrite);
     });
 
     // 10 to 12.

@@ -2,6 +2,7 @@
 // import wrote or on an empty one (manual creation), with the row checked in
 // the database.
 #include "EditorFixture.h"
+#include "common/DatabaseLock.h"
 
 #include "editing/Frm_Pagini_Prima.h"
 #include "editing/Frm_Pagini_Restul.h"
@@ -246,9 +247,10 @@ TEST_P(FirstPageLocaleTest, ANumberOfSheetsThatIsNoNumberIsReportedAndKept)
     dialogs->answerMessage();
     click(w->Cmd_Restul_Paginilor);
     ASSERT_EQ(dialogs->messageTexts().size(), 1);
-    const QString message = dialogs->messageTexts().first();
-    EXPECT_TRUE(message.startsWith(QStringLiteral("Prima pagina nu a fost salvata in baza de date:\r\n")));
-    EXPECT_TRUE(message.contains(QStringLiteral("Numar_File"), Qt::CaseInsensitive)) << message.toStdString();
+    // The box is named by its label, as the window shows it.
+    EXPECT_EQ(dialogs->messageTexts().first(),
+              QStringLiteral("Prima pagina nu a fost salvata in baza de date:\r\nCaseta \"10. a) Nr de file suplimentar "
+                             "anexate\" primeste un numar; \"doua\" nu este un numar."));
     // The window stays, with what was typed; nothing was stored.
     EXPECT_TRUE(platform::Forms::isLoaded<Frm_Pagini_Prima>());
     EXPECT_FALSE(platform::Forms::isLoaded<Frm_Pagini_Restul>());
@@ -264,11 +266,15 @@ TEST_P(FirstPageLocaleTest, ClosingWithARefusedValueTellsTheUser)
 {
     separator(QLatin1Char(GetParam()));
     auto *w = open();
-    typeInto(w->Nr_file, GetParam() == '.' ? QStringLiteral("1,5") : QStringLiteral("1.5"));
+    const QString other = GetParam() == '.' ? QStringLiteral("1,5") : QStringLiteral("1.5");
+    typeInto(w->Nr_file, other);
     dialogs->answerMessage();
     platform::Forms::unload(w);
     ASSERT_EQ(dialogs->messageTexts().size(), 1);
-    EXPECT_TRUE(dialogs->messageTexts().first().contains(QStringLiteral("Numar_File"), Qt::CaseInsensitive));
+    EXPECT_EQ(dialogs->messageTexts().first(),
+              QStringLiteral("Prima pagina nu a fost salvata in baza de date:\r\nCaseta \"10. a) Nr de file suplimentar "
+                             "anexate\" primeste un numar; \"")
+                  + other + QStringLiteral("\" nu este un numar."));
     EXPECT_FALSE(platform::Forms::isLoaded<Frm_Pagini_Prima>());
 }
 
@@ -322,17 +328,29 @@ TEST_F(FirstPageTest, OpenedFromTheMainWindowItClosesTheOthers)
     EXPECT_TRUE(w->isVisible());
 }
 
-TEST_F(FirstPageTest, ADatabaseThatCannotBeReadIsReportedAndTheWindowStaysUsable)
+TEST_F(FirstPageTest, ADatabaseLockedByAnotherProgramKeepsTheWindowClosedUntilItIsFree)
 {
     importa();
+    // As after a start-up that found date.mdb locked.
     Conexiune_Principala.close();
-    dialogs->answerMessage();
-    auto *w = open();
-    ASSERT_EQ(dialogs->messageTexts().size(), 1);
-    EXPECT_TRUE(dialogs->messageTexts().first().startsWith(
-        QStringLiteral("Prima pagina nu poate fi citita din baza de date:\r\n")));
-    EXPECT_EQ(w->caption(), QStringLiteral("Declaratie de valoare in vama - pagina primara"));
-    typeInto(w->Vinzator, QStringLiteral("x"));
-    platform::Forms::unload(w);
-    EXPECT_EQ(dialogs->messageTexts().size(), 1);
+    const QString path = folder.file(QStringLiteral("System/DataBase/date.mdb"));
+    testsupport::DatabaseLock lock(path);
+    ASSERT_TRUE(lock.held());
+    dialogs->expectMessage(QStringLiteral("Baza de date DVV nu poate fi deschisa:\r\n") + path
+                           + QStringLiteral("\r\nFisierul este blocat de alt program. Inchideti programul care il "
+                                            "foloseste si incercati din nou."));
+    main->Viz_Prima_Pagina->trigger();
+    EXPECT_FALSE(platform::Forms::isLoaded<Frm_Pagini_Prima>());
+    ASSERT_EQ(dialogs->requests().size(), 1u);
+    EXPECT_EQ(dialogs->requests().front().title, QStringLiteral("EROARE"));
+
+    // Once the other program lets go, the same item opens the page, no restart.
+    lock.release();
+    main->Viz_Prima_Pagina->trigger();
+    auto *w = platform::Forms::find<Frm_Pagini_Prima>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->caption(),
+              QStringLiteral("Declaratie de valoare in vama - pagina primara   Fisier: sad_7_articole.txt"));
+    EXPECT_EQ(dialogs->requests().size(), 1u);
 }

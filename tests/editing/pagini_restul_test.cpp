@@ -1,6 +1,7 @@
 // The sheets editor driven as a user drives it: keys, clicks and focus, on a DVV
 // that the real import wrote, with the rows checked in the database.
 #include "EditorFixture.h"
+#include "common/DatabaseLock.h"
 
 #include "editing/Frm_Pagini_Prima.h"
 #include "editing/Frm_Pagini_Restul.h"
@@ -292,13 +293,11 @@ TEST_F(SheetsTest, ARateThatIsNoNumberStopsItsArticleAndIsReported)
     EXPECT_EQ(w->Val_Factura_Lei[1]->text(), before);
     EXPECT_EQ(w->Valoare_Statistica[1]->text(), statBefore);
     // The table refuses the letters: the sheet is not stored, and the user hears
-    // which column and why.
+    // which box and why, the box named by its heading, its block and its article.
     ASSERT_EQ(dialogs->messageTexts().size(), 1);
-    const QString message = dialogs->messageTexts().first();
-    EXPECT_TRUE(message.startsWith(QStringLiteral("Pagina curenta nu a fost salvata in baza de date:\r\n")))
-        << message.toStdString();
-    EXPECT_TRUE(message.contains(QStringLiteral("Val_Fact_Curs_2"), Qt::CaseInsensitive)) << message.toStdString();
-    EXPECT_TRUE(message.contains(QStringLiteral("\"doi\""))) << message.toStdString();
+    EXPECT_EQ(dialogs->messageTexts().first(),
+              QStringLiteral("Pagina curenta nu a fost salvata in baza de date:\r\nCaseta \"Curs\" de la \"1.Valoare "
+                             "Facturata\" a articolului 2 primeste un numar; \"doi\" nu este un numar."));
     EXPECT_EQ(dialogs->requests().front().title, QStringLiteral("EROARE"));
     EXPECT_NE(sheet(1, "Valoare_Statistica_1"), Variant(200.0));
     // Moving on is refused the same way and keeps the sheet with what was typed.
@@ -319,13 +318,17 @@ TEST_P(SheetsLocaleTest, ANumberInTheOtherConventionIsReportedNotGuessed)
     importa();
     auto *w = open();
     const QString other = GetParam() == '.' ? QStringLiteral("4,5") : QStringLiteral("4.5");
+    click(w->CmdNext);   // the second sheet: articles 4 to 6
     typeInto(w->Rata_Asig[2], other);
     dialogs->answerMessage();
     click(w->CmdNext);
     ASSERT_EQ(dialogs->messageTexts().size(), 1);
-    EXPECT_TRUE(dialogs->messageTexts().first().contains(QStringLiteral("Asig_Ext_Rata_3"), Qt::CaseInsensitive));
-    EXPECT_EQ(w->Label5->text(), QStringLiteral("1 of 3"));
-    EXPECT_TRUE(sheet(1, "Asig_Ext_Rata_3").isNull());
+    EXPECT_EQ(dialogs->messageTexts().first(),
+              QStringLiteral("Pagina curenta nu a fost salvata in baza de date:\r\nCaseta \"Rata\" de la \"3.Valoare "
+                             "Asigurare\" a articolului 6 primeste un numar; \"")
+                  + other + QStringLiteral("\" nu este un numar."));
+    EXPECT_EQ(w->Label5->text(), QStringLiteral("2 of 3"));
+    EXPECT_TRUE(sheet(4, "Asig_Ext_Rata_3").isNull());
 }
 
 TEST_F(SheetsTest, ADescriptionLongerThanItsColumnIsReported)
@@ -339,9 +342,9 @@ TEST_F(SheetsTest, ADescriptionLongerThanItsColumnIsReported)
     dialogs->answerMessage();
     key(w, Qt::Key_PageDown, Qt::ControlModifier);
     ASSERT_EQ(dialogs->messageTexts().size(), 1);
-    const QString message = dialogs->messageTexts().first();
-    EXPECT_TRUE(message.contains(QStringLiteral("Descriere_articol_3"), Qt::CaseInsensitive)) << message.toStdString();
-    EXPECT_TRUE(message.contains(QStringLiteral("255"))) << message.toStdString();
+    EXPECT_EQ(dialogs->messageTexts().first(),
+              QStringLiteral("Pagina curenta nu a fost salvata in baza de date:\r\nDescrierea articolului 3 poate "
+                             "avea cel mult 255 de caractere; textul dat are 256 de caractere."));
     EXPECT_EQ(w->Label5->text(), QStringLiteral("1 of 3"));
     EXPECT_EQ(textOf(w->Descriere[2]), longText);
 }
@@ -624,24 +627,37 @@ TEST_F(SheetsTest, EndingThroughIesireStoresBothEditorsOnce)
     EXPECT_TRUE(dialogs->requests().empty());
 }
 
-TEST_F(SheetsTest, ADatabaseThatCannotBeReadIsReportedAndTheWindowStaysUsable)
+namespace {
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+TEST_F(SheetsTest, ADatabaseLockedByAnotherProgramKeepsTheWindowClosedUntilItIsFree)
 {
     importa();
+    // As after a start-up that found date.mdb locked.
     Conexiune_Principala.close();
-    dialogs->answerMessage();
-    auto *w = open();
-    ASSERT_EQ(dialogs->messageTexts().size(), 1);
-    EXPECT_TRUE(dialogs->messageTexts().first().startsWith(
-        QStringLiteral("Paginile complementare nu pot fi citite din baza de date:\r\n")));
-    typeInto(w->Curs_factura[0], QStringLiteral("2"));
-    key(w, Qt::Key_PageDown);
-    click(w->CmdRecalculeaza);
-    EXPECT_EQ(dialogs->messageTexts().size(), 1);
-    // The first page cannot be read either, and says so.
-    dialogs->answerMessage();
-    click(w->CmdPaginaPrima);
-    EXPECT_EQ(dialogs->messageTexts().size(), 2);
-    EXPECT_TRUE(platform::Forms::isLoaded<Frm_Pagini_Prima>());
+    const QString path = folder.file(QStringLiteral("System/DataBase/date.mdb"));
+    const QByteArray before = bytesOf(path);
+    testsupport::DatabaseLock lock(path);
+    ASSERT_TRUE(lock.held());
+    dialogs->expectMessage(QStringLiteral("Baza de date DVV nu poate fi deschisa:\r\n") + path
+                           + QStringLiteral("\r\nFisierul este blocat de alt program. Inchideti programul care il "
+                                            "foloseste si incercati din nou."));
+    main->Viz_restul_paginilor->trigger();
+    EXPECT_FALSE(platform::Forms::isLoaded<Frm_Pagini_Restul>());
+    ASSERT_EQ(dialogs->requests().size(), 1u);
+    lock.release();
+    EXPECT_EQ(bytesOf(path), before);
+
+    main->Viz_restul_paginilor->trigger();
+    auto *w = platform::Forms::find<Frm_Pagini_Restul>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Label5->text(), QStringLiteral("1 of 3"));
+    EXPECT_EQ(dialogs->requests().size(), 1u);
 }
 
 TEST_F(SheetsTest, ABoxPutBackAfterARefusalIsNotWrittenWithTheRefusedAttempt)

@@ -55,6 +55,24 @@ protected:
         return {};
     }
 
+    template <typename F>
+    DbError::Cause causeOf(F &&f)
+    {
+        try {
+            f();
+        } catch (const DbError &e) {
+            return e.cause();
+        }
+        ADD_FAILURE() << "no DbError thrown";
+        return DbError::Cause::Other;
+    }
+
+    static QByteArray bytesOf(const QString &p)
+    {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
     QTemporaryDir dir;
     QString path;
 };
@@ -71,8 +89,8 @@ TEST_F(DatabaseTest, OpensAnExistingFileReadWriteAndReadOnly)
     ro.open(path, Connection::Mode::ReadOnly);
     EXPECT_EQ(ro.scalar("SELECT a FROM t WHERE id = 2").text(), "two");
     const QString msg = errorOf([&] { ro.execute("DELETE FROM t"); });
-    EXPECT_TRUE(msg.contains("DELETE FROM t")) << msg.toStdString();
-    EXPECT_TRUE(msg.contains("readonly")) << msg.toStdString();
+    EXPECT_EQ(msg, "Comanda \"DELETE FROM t\" nu a reusit: in baza de date nu se poate scrie (este deschisa doar "
+                   "pentru citire).");
     EXPECT_EQ(ro.lastError(), msg);
     EXPECT_EQ(rw.scalar("SELECT count(*) FROM t").number(), 2);
 }
@@ -82,8 +100,8 @@ TEST_F(DatabaseTest, MissingFileFailsAndIsNotCreated)
     const QString missing = dir.filePath("nothing.mdb");
     Connection c;
     const QString msg = errorOf([&] { c.open(missing); });
-    EXPECT_TRUE(msg.contains("does not exist")) << msg.toStdString();
-    EXPECT_TRUE(msg.contains(QFileInfo(missing).absoluteFilePath())) << msg.toStdString();
+    EXPECT_EQ(msg, "Fisierul bazei de date " + QFileInfo(missing).absoluteFilePath() + " nu exista.");
+    EXPECT_EQ(causeOf([&] { c.open(missing); }), DbError::Cause::Missing);
     EXPECT_FALSE(QFile::exists(missing));
     EXPECT_FALSE(c.isOpen());
     EXPECT_EQ(c.lastError(), msg);
@@ -94,7 +112,8 @@ TEST_F(DatabaseTest, FilesThatAreNoSoundDatabaseFailAtOpen)
     struct Case {
         const char *name;
         std::function<void(const QString &)> spoil;
-        const char *expected;
+        const char *expected;   // %1: the file
+        DbError::Cause cause;
     };
     const std::vector<Case> cases = {
         {"text file",
@@ -103,7 +122,14 @@ TEST_F(DatabaseTest, FilesThatAreNoSoundDatabaseFailAtOpen)
              ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
              f.write(QByteArray("Declaratie vamala\r\n").repeated(500));
          },
-         "is not a database file"},
+         "Fisierul %1 nu este o baza de date.", DbError::Cause::NotADatabase},
+        // SQLite would take an empty file for an empty database.
+        {"empty file",
+         [](const QString &p) {
+             QFile f(p);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         },
+         "Fisierul %1 este gol: nu este o baza de date.", DbError::Cause::NotADatabase},
         {"page overwritten",
          [](const QString &p) {
              QFile f(p);
@@ -112,14 +138,14 @@ TEST_F(DatabaseTest, FilesThatAreNoSoundDatabaseFailAtOpen)
              f.seek(3 * 4096);
              f.write(QByteArray(4096, '\x5a'));
          },
-         "damaged"},
+         "Baza de date %1 este deteriorata.", DbError::Cause::Damaged},
         {"cut short",
          [](const QString &p) {
              QFile f(p);
              ASSERT_TRUE(f.open(QIODevice::ReadWrite));
              ASSERT_TRUE(f.resize(f.size() / 2));
          },
-         "damaged"},
+         "Baza de date %1 este deteriorata.", DbError::Cause::Damaged},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,10 +154,15 @@ TEST_F(DatabaseTest, FilesThatAreNoSoundDatabaseFailAtOpen)
                         "WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < 2000)"
                         " INSERT INTO big (x) SELECT printf('%0200d', i) FROM r;");
         c.spoil(p);
+        const QByteArray before = bytesOf(p);
         Connection conn;
         const QString msg = errorOf([&] { conn.open(p); });
-        EXPECT_TRUE(msg.contains(c.expected)) << msg.toStdString();
+        EXPECT_EQ(msg, QString(c.expected).arg(QFileInfo(p).absoluteFilePath()));
+        EXPECT_EQ(causeOf([&] { conn.open(p); }), c.cause);
         EXPECT_FALSE(conn.isOpen());
+        // Refused, and nothing written into it: no journal, no new database.
+        EXPECT_EQ(bytesOf(p), before);
+        EXPECT_FALSE(QFile::exists(p + "-journal"));
     }
 }
 
@@ -146,7 +177,7 @@ TEST_F(DatabaseTest, FileLockedByAnotherWriterFailsAfterTheBusyTimeout)
     timer.start();
     const QString msg = errorOf([&] { c.open(path); });
     const qint64 waited = timer.elapsed();
-    EXPECT_TRUE(msg.contains("locked")) << msg.toStdString();
+    EXPECT_EQ(msg, "Baza de date " + QFileInfo(path).absoluteFilePath() + " este blocata de alt program.");
     EXPECT_GE(waited, 1500);
     EXPECT_LT(waited, 6000);
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -192,18 +223,25 @@ TEST_F(DatabaseTest, FailuresNameTheStatementAndTheReason)
     const struct {
         const char *sql;
         Params params;
-        const char *reason;
+        const char *message;
     } cases[] = {
-        {"SELECT nope FROM t", {}, "no such column: nope"},
-        {"SELECT a FROM t WHERE id = ?", {}, "takes 1 parameter"},
-        {"DELETE FROM t; DELETE FROM t", {}, "only one statement"},
-        {"INSERT INTO t (n) VALUES (?)", {"abc"}, "cannot store TEXT value in REAL column"},
+        {"SELECT nope FROM t", {},
+         "Comanda \"SELECT nope FROM t\" nu poate fi pregatita: campul nope nu exista in baza de date."},
+        {"SELECT a FROM nowhere", {},
+         "Comanda \"SELECT a FROM nowhere\" nu poate fi pregatita: tabelul nowhere nu exista in baza de date."},
+        {"SELECT a FROM t WHERE id = ?", {}, "Comanda \"SELECT a FROM t WHERE id = ?\" primeste 1 parametru; s-au dat 0."},
+        {"DELETE FROM t; DELETE FROM t", {},
+         "Comanda \"DELETE FROM t; DELETE FROM t\" nu poate fi pregatita: se ruleaza o singura comanda odata."},
+        {"INSERT INTO t (n) VALUES (?)", {"abc"},
+         "Comanda \"INSERT INTO t (n) VALUES (?)\" nu a reusit: campul t.n primeste un numar, nu un text."},
+        {"INSERT INTO t (id, a) VALUES (1, 'x')", {},
+         "Comanda \"INSERT INTO t (id, a) VALUES (1, 'x')\" nu a reusit: tabelul are deja un rand cu aceeasi "
+         "valoare in t.id."},
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.sql);
         const QString msg = errorOf([&] { c.execute(k.sql, k.params); });
-        EXPECT_TRUE(msg.contains(QString(k.sql).left(20))) << msg.toStdString();
-        EXPECT_TRUE(msg.contains(k.reason)) << msg.toStdString();
+        EXPECT_EQ(msg, k.message);
         EXPECT_EQ(c.lastError(), msg);
     }
     EXPECT_EQ(c.scalar("SELECT count(*) FROM t").number(), 2);
@@ -251,9 +289,88 @@ TEST_F(DatabaseTest, CloseLeavesRecordsetsReadableButNotWritable)
         rs.update();
         ADD_FAILURE() << "update after close did not fail";
     } catch (const DbError &e) {
-        EXPECT_TRUE(e.message().contains("closed")) << e.message().toStdString();
+        EXPECT_EQ(e.message(), "Randul nu poate fi salvat: legatura cu baza de date este inchisa.");
     }
     c.close();   // twice is harmless
+}
+
+// A file made by someone else may carry views and triggers of its own. Our
+// connections run none that reads a virtual table that is not harmless, and
+// none that writes into a virtual table's shadow tables; the same statement on
+// a connection with SQLite's defaults does run, so the refusal is the settings'.
+TEST_F(DatabaseTest, AHostileSchemaRunsNothingOfItsOwn)
+{
+    const struct {
+        const char *name;
+        const char *schema;
+        const char *statement;
+        const char *message;
+    } cases[] = {
+        {"a view over a pragma",
+         "CREATE TABLE t (x); INSERT INTO t VALUES (1);"
+         "CREATE VIEW v AS SELECT name FROM pragma_table_info('t');",
+         "SELECT * FROM v",
+         "Comanda \"SELECT * FROM v\" nu poate fi pregatita: fisierul contine o vedere, o regula sau o valoare "
+         "implicita care foloseste o functie sau un tabel nepermis."},
+        {"a trigger reading a pragma",
+         "CREATE TABLE t (x); CREATE TABLE names (n);"
+         "CREATE TRIGGER tr AFTER INSERT ON t BEGIN INSERT INTO names SELECT name FROM pragma_table_info('t'); END;",
+         "INSERT INTO t VALUES (1)",
+         "Comanda \"INSERT INTO t VALUES (1)\" nu poate fi pregatita: fisierul contine o vedere, o regula sau o "
+         "valoare implicita care foloseste o functie sau un tabel nepermis."},
+        {"a trigger writing a shadow table",
+         "CREATE TABLE t (x); INSERT INTO t VALUES (1); CREATE VIRTUAL TABLE ft USING fts4(y);"
+         "CREATE TRIGGER tr AFTER UPDATE ON t BEGIN INSERT INTO ft_segdir (level, idx, start_block, "
+         "leaves_end_block, end_block, root) VALUES (0, 0, 0, 0, 0, x'00'); END;",
+         "UPDATE t SET x = 2",
+         "Comanda \"UPDATE t SET x = 2\" nu poate fi pregatita: tabelul ft_segdir nu poate fi modificat."},
+    };
+    int n = 0;
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        const QString p = dir.filePath(QString("hostile%1.mdb").arg(++n));
+        makeDatabase(p, k.schema);
+        const QByteArray before = bytesOf(p);
+        Connection c;
+        c.open(p);
+        EXPECT_EQ(errorOf([&] { c.execute(k.statement); }), k.message);
+        c.close();
+        EXPECT_EQ(bytesOf(p), before);
+
+        sqlite3 *plain = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(p).constData(), &plain, SQLITE_OPEN_READWRITE, nullptr),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(plain, k.statement, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(plain);
+        sqlite3_close(plain);
+    }
+}
+
+// The trick by which a statement rewrites the schema behind SQLite's back
+// (writable_schema, then an update of sqlite_schema) does not work on our
+// connections: the file stays byte for byte.
+TEST_F(DatabaseTest, TheSchemaCannotBeRewrittenInPlace)
+{
+    const char *rewrite = "UPDATE sqlite_schema SET sql = 'CREATE TABLE t (id INTEGER PRIMARY KEY, a TEXT)'"
+                          " WHERE name = 't'";
+    Connection c;
+    c.open(path);
+    const QByteArray before = bytesOf(path);
+    try {
+        c.execute("PRAGMA writable_schema = ON");
+    } catch (const DbError &) {
+        // Refused outright is as good as ignored.
+    }
+    EXPECT_EQ(errorOf([&] { c.execute(rewrite); }),
+              QString("Comanda \"%1\" nu poate fi pregatita: tabelul sqlite_master nu poate fi modificat.")
+                  .arg(QString(rewrite).left(77) + "..."));
+    c.close();
+    EXPECT_EQ(bytesOf(path), before);
+
+    sqlite3 *plain = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &plain, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(plain, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(plain, rewrite, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(plain);
+    sqlite3_close(plain);
 }
 
 // Half to even on the number as it is written with 15 digits: 0.135 is stored

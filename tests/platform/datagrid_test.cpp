@@ -238,8 +238,9 @@ TEST_F(DataGridTest, ARefusedValueOrRowIsReportedAndNotLost)
 {
     testsupport::ScopedScriptedDialogs dialogs;
     testsupport::PinnedLocale locale(',');
-    // A number column refuses a text that is no number, naming the column.
-    dialogs->expectMessage("Field Suma takes a number; \"abc\" is not a number.");
+    // A number column refuses a text that is no number, naming the column by
+    // its heading.
+    dialogs->expectMessage("Coloana \"Suma\" primeste un numar; \"abc\" nu este un numar.");
     clickCell(0, 1);
     typeAndCommit("abc");
     EXPECT_EQ(dialogs->requests().size(), 1u);
@@ -254,8 +255,8 @@ TEST_F(DataGridTest, ARefusedValueOrRowIsReportedAndNotLost)
     // The row is deleted behind the grid's back: leaving it reports that, and
     // the row stays current with its change pending.
     db.execute("DELETE FROM Lista WHERE Cod = 'A1'");
-    dialogs->expectMessage("The row of table Lista is no longer in the database (it was deleted meanwhile); "
-                           "the changes were not stored.");
+    dialogs->expectMessage("Randul din tabelul Lista nu mai exista in baza de date (a fost sters intre timp); "
+                           "modificarile nu au fost salvate.");
     clickCell(1, 1);
     EXPECT_EQ(dialogs->requests().size(), 2u);
     EXPECT_EQ(grid->currentRow(), 0);

@@ -96,7 +96,8 @@ TEST_F(RecordsetTest, TheKeyIsReadButNotListed)
     one.update();
     EXPECT_EQ(db.scalar("SELECT articol FROM Articole_3 WHERE id = ?", {key}).text(), "7;8;");
     EXPECT_EQ(db.scalar("SELECT count(*) FROM Articole_3 WHERE articol = '7;8;'").number(), 1);
-    EXPECT_TRUE(errorOf([&] { one.setField("id", 99); }).contains("key"));
+    EXPECT_EQ(errorOf([&] { one.setField("id", 99); }),
+              "Campul id este cheia tabelului si nu se scrie niciodata.");
 
     // The key named and also read by "*": still one hidden key, rows still add.
     Recordset dup = db.query("SELECT id, * FROM Pag_1");
@@ -114,10 +115,14 @@ TEST_F(RecordsetTest, QueriesThatCannotWriteSayWhy)
         const char *sql;
         const char *reason;
     } cases[] = {
-        {"SELECT count(*) AS n FROM Articole_3", "reads no table column"},
-        {"SELECT DISTINCT articol FROM Articole_3", "not a plain select"},
-        {"SELECT a.articol, p.Fisier_SAD FROM Articole_3 a JOIN Pag_1 p", "not a plain select"},
-        {"SELECT articol FROM (SELECT * FROM Articole_3)", "cannot read the key"},
+        {"SELECT count(*) AS n FROM Articole_3",
+         "Campul n nu poate fi scris: interogarea nu citeste niciun camp al unui tabel."},
+        {"SELECT DISTINCT articol FROM Articole_3",
+         "Campul articol nu poate fi scris: interogarea nu este o citire simpla dintr-un singur tabel."},
+        {"SELECT a.articol, p.Fisier_SAD FROM Articole_3 a JOIN Pag_1 p",
+         "Campul articol nu poate fi scris: interogarea nu este o citire simpla dintr-un singur tabel."},
+        {"SELECT articol FROM (SELECT * FROM Articole_3)",
+         "Campul articol nu poate fi scris: interogarea nu poate citi cheia tabelului Articole_3."},
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.sql);
@@ -125,14 +130,14 @@ TEST_F(RecordsetTest, QueriesThatCannotWriteSayWhy)
         EXPECT_FALSE(rs.isUpdatable());
         if (rs.eof())
             continue;
-        const QString msg = errorOf([&] { rs.setField(0, "x"); });
-        EXPECT_TRUE(msg.contains(k.reason)) << msg.toStdString();
+        EXPECT_EQ(errorOf([&] { rs.setField(0, "x"); }), k.reason);
     }
     // An expression beside table columns: the row writes, the expression does not.
     Recordset rs = db.query("SELECT *, Val_Fact_Suma_Valuta_1 * 2 AS Dublu FROM Articole_3 ORDER BY ordonare");
     EXPECT_TRUE(rs.isUpdatable());
     EXPECT_EQ(rs.field("Dublu").number(), 200);
-    EXPECT_TRUE(errorOf([&] { rs.setField("Dublu", 1); }).contains("computed"));
+    EXPECT_EQ(errorOf([&] { rs.setField("Dublu", 1); }),
+              "Campul Dublu este calculat de interogare si nu poate fi scris.");
 }
 
 TEST_F(RecordsetTest, NavigationKeepsBofAndEof)
@@ -261,14 +266,15 @@ TEST_F(RecordsetTest, ARowDeletedBehindTheRecordsetsBackIsReportedNotRecreated)
 
     rs.setField("articol", "old sheet");
     const QString msg = errorOf([&] { rs.update(); });
-    EXPECT_TRUE(msg.contains("Articole_3")) << msg.toStdString();
-    EXPECT_TRUE(msg.contains("no longer")) << msg.toStdString();
+    EXPECT_EQ(msg, "Randul din tabelul Articole_3 nu mai exista in baza de date (a fost sters intre timp); "
+                   "modificarile nu au fost salvate.");
     EXPECT_EQ(db.scalar("SELECT count(*) FROM Articole_3 WHERE articol = 'old sheet'").number(), 0);
     EXPECT_EQ(db.scalar("SELECT articol FROM Articole_3 WHERE ordonare = 4").text(), "newer");
     EXPECT_TRUE(rs.editPending());   // still there for the caller to drop
     rs.cancelUpdate();
 
-    EXPECT_TRUE(errorOf([&] { rs.deleteCurrent(); }).contains("no longer"));
+    EXPECT_EQ(errorOf([&] { rs.deleteCurrent(); }),
+              "Randul din tabelul Articole_3 nu mai exista in baza de date (a fost sters intre timp).");
     EXPECT_EQ(db.scalar("SELECT count(*) FROM Articole_3").number(), 5);
 
     rs.setAbsolutePosition(1);
@@ -287,31 +293,42 @@ TEST_P(TypedWrites, ValuesAreCheckedAgainstTheColumn)
     Recordset rs = db.query("SELECT * FROM Articole_3 ORDER BY ordonare");
     const QString long256(256, QChar('x'));
     const QString long255(255, QChar(0x0103));   // counted in characters, not bytes
+    const QString otherSep = sep == "," ? "4.8765" : "4,8765";
     const struct {
         const char *column;
         Variant value;
         std::function<bool(const Variant &)> stored;   // empty: must fail
+        QString refusal;                               // what follows the column's name then
     } cases[] = {
-        {"Val_Fact_Curs_1", QString("4" + sep + "8765"), [](const Variant &v) { return v.number() == 4.8765; }},
-        {"Val_Fact_Curs_1", QString(" 12" + sep + "5 "), [](const Variant &v) { return v.number() == 12.5; }},
-        {"Val_Fact_Curs_1", 3.25, [](const Variant &v) { return v.number() == 3.25; }},
-        {"Val_Fact_Curs_1", QString(sep == "," ? "4.8765" : "4,8765"), {}},
-        {"Val_Fact_Curs_1", "abc", {}},
-        {"Val_Fact_Curs_1", "", {}},
-        {"Val_Fact_Curs_1", Variant::null(), [](const Variant &v) { return v.isNull(); }},
-        {"Val_Fact_Curs_1", Variant(), [](const Variant &v) { return v.isNull(); }},
-        {"ordonare", 2.5, [](const Variant &v) { return v.number() == 2; }},
-        {"ordonare", 3.5, [](const Variant &v) { return v.number() == 4; }},
-        {"ordonare", "x", {}},
-        {"Descriere_articol_2", long255, [&](const Variant &v) { return v.text() == long255; }},
-        {"Descriere_articol_2", long256, {}},
-        {"articol", 12.5, [&](const Variant &v) { return v.text() == QString("12" + sep + "5"); }},
+        {"Val_Fact_Curs_1", QString("4" + sep + "8765"), [](const Variant &v) { return v.number() == 4.8765; }, {}},
+        {"Val_Fact_Curs_1", QString(" 12" + sep + "5 "), [](const Variant &v) { return v.number() == 12.5; }, {}},
+        {"Val_Fact_Curs_1", 3.25, [](const Variant &v) { return v.number() == 3.25; }, {}},
+        {"Val_Fact_Curs_1", otherSep, {}, " primeste un numar; \"" + otherSep + "\" nu este un numar."},
+        {"Val_Fact_Curs_1", "abc", {}, " primeste un numar; \"abc\" nu este un numar."},
+        {"Val_Fact_Curs_1", "", {}, " primeste un numar; \"\" nu este un numar."},
+        {"Val_Fact_Curs_1", Variant::null(), [](const Variant &v) { return v.isNull(); }, {}},
+        {"Val_Fact_Curs_1", Variant(), [](const Variant &v) { return v.isNull(); }, {}},
+        {"ordonare", 2.5, [](const Variant &v) { return v.number() == 2; }, {}},
+        {"ordonare", 3.5, [](const Variant &v) { return v.number() == 4; }, {}},
+        {"ordonare", "x", {}, " primeste un numar; \"x\" nu este un numar."},
+        {"ordonare", 1e16, {}, " primeste un numar intreg; 1E+16 este prea mare."},
+        {"Descriere_articol_2", long255, [&](const Variant &v) { return v.text() == long255; }, {}},
+        {"Descriere_articol_2", long256, {},
+         " poate avea cel mult 255 de caractere; textul dat are 256 de caractere."},
+        {"articol", 12.5, [&](const Variant &v) { return v.text() == QString("12" + sep + "5"); }, {}},
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(testing::Message() << k.column << " <- " << k.value.text().left(12).toStdString());
         if (!k.stored) {
-            const QString msg = errorOf([&] { rs.setField(k.column, k.value); });
-            EXPECT_TRUE(msg.contains(k.column)) << msg.toStdString();
+            // Said of the column, or of whatever the caller calls it.
+            try {
+                rs.setField(k.column, k.value);
+                ADD_FAILURE() << "no refusal";
+            } catch (const DbError &e) {
+                EXPECT_EQ(e.message(), "Campul " + QString(k.column) + k.refusal);
+                EXPECT_EQ(e.field(), k.column);
+                EXPECT_EQ(e.about("Caseta \"Curs\""), "Caseta \"Curs\"" + k.refusal);
+            }
             continue;
         }
         rs.setField(k.column, k.value);
@@ -333,7 +350,8 @@ TEST_P(TypedWrites, YesNoColumnsHoldZeroOrMinusOne)
     rs.setField("Optiunea_2_DA", 1);
     rs.update();
     EXPECT_EQ(db.scalar("SELECT Optiunea_1_DA || Optiunea_1_NU || Optiunea_2_DA FROM Pag_1").text(), "-10-1");
-    EXPECT_TRUE(errorOf([&] { rs.setField("Optiunea_3_DA", Variant::null()); }).contains("Optiunea_3_DA"));
+    EXPECT_EQ(errorOf([&] { rs.setField("Optiunea_3_DA", Variant::null()); }),
+              "Campul Optiunea_3_DA trebuie sa aiba o valoare.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Separators, TypedWrites, ::testing::Values(QChar('.'), QChar(',')));

@@ -286,20 +286,20 @@ TEST(FirstPage, EmptyTableSaysNothingToPrint)
     EXPECT_EQ(dialogs->requests()[0].icon, platform::MsgIcon::Exclamation);
 }
 
-TEST(FirstPage, MissingDatabaseIsReportedThenNothingToPrint)
+TEST(FirstPage, MissingDatabaseIsReportedOnceAndNothingElseRuns)
 {
     DvvFolder dvv;
     ASSERT_TRUE(dvv.isValid());
     ASSERT_TRUE(QFile::remove(dvv.file("System/DataBase/date.mdb")));
     testsupport::ScopedScriptedDialogs dialogs;
-    dialogs->answerMessage().answerMessage().expectMessage("Nimic de tiparit");
+    // The open fails with its number, CR LF and the reason; the steps after it
+    // would only repeat that there is no database.
+    dialogs->expectMessage("-2147467259\r\nBaza de date DVV nu poate fi deschisa:\r\n"
+                           + dvv.file("System/DataBase/date.mdb") + "\r\nFisierul lipseste.");
     Tipareste_Pagina_1();
-    const QStringList texts = dialogs->messageTexts();
-    ASSERT_EQ(texts.size(), 3);
-    // The open and the query fail, each with its number, CR LF and the reason.
-    EXPECT_TRUE(texts[0].startsWith("-2147467259\r\n")) << texts[0].toStdString();
-    EXPECT_TRUE(texts[0].contains("date.mdb")) << texts[0].toStdString();
+    EXPECT_EQ(dialogs->messageTexts().size(), 1);
     EXPECT_EQ(dialogs->requests()[0].title, "Corvane");
+    EXPECT_FALSE(QFile::exists(dvv.file("System/DataBase/date.mdb")));
 }
 
 TEST(FirstPage, CancelledDialogPrintsNothing)

@@ -1,6 +1,7 @@
 #include "DatabaseOfPages.h"
 #include "ShellFixture.h"
 
+#include "common/DatabaseLock.h"
 #include "common/RecordingShell.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
@@ -619,13 +620,47 @@ TEST_F(ManualCreation, ClosesTheOthersThenEmptiesBothTablesThenOpensTheEditor)
 
 TEST_F(ManualCreation, ADeletionThatFailsIsReportedAndOpensNothing)
 {
+    Conexiune_Principala.open(database());
+    Conexiune_Principala.execute("INSERT INTO Pag_1 (Fisier_SAD) VALUES ('vechi.txt')");
     bool opened = false;
     Deschideri_Meniu().Frm_Pagini_Prima = [&] { opened = true; };
-    dialogs->answerMessage();
+    // Another program takes the file after the connection was opened.
+    testsupport::DatabaseLock lock(database());
+    ASSERT_TRUE(lock.held());
+    dialogs->expectMessage("DVV-ul nu a putut fi sters din baza de date:\r\nComanda \"DELETE FROM Pag_1\" nu a reusit: "
+                           "baza de date este blocata de alt program.");
     shown()->Manual->trigger();
-    ASSERT_EQ(dialogs->messageTexts().size(), 1);
-    EXPECT_TRUE(dialogs->messageTexts()[0].startsWith("DVV-ul nu a putut fi sters din baza de date:\r\n"));
     EXPECT_FALSE(opened);
+    lock.release();
+    EXPECT_EQ(rows("Pag_1"), 1);
+}
+
+// With date.mdb unusable since start-up, the item says why and changes
+// nothing: no window closes, no table is emptied, the editor does not open.
+TEST_F(ManualCreation, ADatabaseThatCannotBeOpenedIsExplainedAndNothingHappens)
+{
+    const QByteArray before = shelltest::readAll(database());
+    testsupport::DatabaseLock lock(database());
+    ASSERT_TRUE(lock.held());
+    bool opened = false;
+    Deschideri_Meniu().Frm_Pagini_Prima = [&] { opened = true; };
+    Frm_Meniu_Principal *w = shown();
+    platform::Forms::get<Frm_Lucru>()->showModeless();
+    dialogs->expectMessage("Baza de date DVV nu poate fi deschisa:\r\n" + database()
+                           + "\r\nFisierul este blocat de alt program. Inchideti programul care il foloseste si "
+                             "incercati din nou.");
+    choose(w, {"Creeare_DVV", "Manual"});
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(Frm_Lucru::unloads, 0);
+    EXPECT_FALSE(Mod_Manual);
+    EXPECT_FALSE(Conexiune_Principala.isOpen());
+    lock.release();
+    EXPECT_EQ(shelltest::readAll(database()), before);
+
+    // Free again: the same item works, no restart.
+    choose(w, {"Creeare_DVV", "Manual"});
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(Mod_Manual);
 }
 
 // ------------------------------------------------------------------- the exit
@@ -702,6 +737,23 @@ TEST_F(Exit, ADatabaseThatCannotBeCompactedStaysAndTheProgramStillEnds)
     shown()->Iesire->trigger();
     EXPECT_EQ(shelltest::readAll(database()), before);
     EXPECT_EQ(forms.programEnds(), 1);
+}
+
+TEST_F(Exit, ALockedDatabaseIsExplainedLeftAloneAndTheProgramStillEnds)
+{
+    makeDatabaseOfPages(401);
+    const QByteArray before = shelltest::readAll(database());
+    testsupport::DatabaseLock lock(database());
+    ASSERT_TRUE(lock.held());
+    dialogs->expectMessage("Baza de date DVV nu poate fi deschisa:\r\n" + database()
+                           + "\r\nFisierul este blocat de alt program. Inchideti programul care il foloseste si "
+                             "incercati din nou.");
+    shown()->Iesire->trigger();
+    EXPECT_EQ(dialogs->requests().size(), 1u);
+    EXPECT_EQ(forms.programEnds(), 1);
+    lock.release();
+    EXPECT_EQ(shelltest::readAll(database()), before);
+    EXPECT_FALSE(QFile::exists(file("System/DataBase/CompactDB/date.mdb")));
 }
 
 TEST_F(Exit, AMissingDatabaseStillEndsTheProgram)
