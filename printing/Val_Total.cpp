@@ -56,7 +56,7 @@ Val_Total Val_Total::Din_Text(const QString &text, const QString &fisier)
     // totals file as the producer writes it, so it is refused whole rather
     // than printed from its first part.
     if (v.linii_.size() > Linii_Maxim) {
-        throw Eroare(9, QStringLiteral("Subscript out of range: %1 holds more than %2 lines")
+        throw Eroare(9, QStringLiteral("Fisierul totalurilor %1 are mai mult de %2 de linii.")
                             .arg(platform::displayPath(fisier))
                             .arg(Linii_Maxim));
     }
@@ -136,7 +136,7 @@ double Val_Total::Numar(int numar) const
     // amount ("1,234.50" as 1) would print a total that its lines do not give.
     const std::optional<double> n = Numar_Cu_Punct(text);
     if (!n) {
-        throw Eroare(13, QStringLiteral("Type mismatch: line %1 of %2 is not a number: \"%3\"")
+        throw Eroare(13, QStringLiteral("Linia %1 a fisierului totalurilor %2 nu este un numar: \"%3\".")
                              .arg(numar)
                              .arg(platform::displayPath(fisier_), text));
     }

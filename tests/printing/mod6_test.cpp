@@ -289,16 +289,16 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"a folder in its place", '.', [](DvvFolder &d) { QDir().mkpath(d.file("System/ValTotal.txt")); },
                     "ValTotal.txt"},
         FailureCase{"sixty-one lines", '.', [](DvvFolder &d) { writeTotals(d, fullTotals() << "61"); },
-                    "more than 60 lines"},
+                    "mai mult de 60 de linii"},
         FailureCase{"unit in letters", '.', [](DvvFolder &d) { writeTotals(d, withLine(9, "unu")); },
-                    "line 9 of"},
+                    "Linia 9 a fisierului"},
         FailureCase{"unit in letters, comma separator", ',',
-                    [](DvvFolder &d) { writeTotals(d, withLine(4, "1.5x")); }, "line 4 of"},
+                    [](DvvFolder &d) { writeTotals(d, withLine(4, "1.5x")); }, "Linia 4 a fisierului"},
         // Counted as 5851 it would print a declared value the line does not give.
         FailureCase{"lei amount with a decimal comma", ',',
                     [](DvvFolder &d) { writeTotals(d, withLine(5, "5851,84")); }, "\"5851,84\""},
         FailureCase{"lei amount in letters", '.', [](DvvFolder &d) { writeTotals(d, withLine(30, "zece")); },
-                    "line 30 of"}),
+                    "Linia 30 a fisierului"}),
     [](const auto &info) { return "Case" + std::to_string(info.index); });
 
 TEST(Layout6, TheFileIsNeitherWrittenNorKeptOpen)

@@ -277,9 +277,9 @@ INSTANTIATE_TEST_SUITE_P(
     Failures, Layout7Failure,
     ::testing::Values(FailureCase{"missing file", [](DvvFolder &) {}, "53\r\nFisierul nu a fost gasit: "},
                       FailureCase{"sixty-one lines", [](DvvFolder &d) { writeTotals(d, fullTotals() << "61"); },
-                                  "more than 60 lines"},
+                                  "mai mult de 60 de linii"},
                       FailureCase{"unit in letters", [](DvvFolder &d) { writeTotals(d, withLine(24, "x")); },
-                                  "line 24 of"},
+                                  "Linia 24 a fisierului"},
                       FailureCase{"a column the table lacks",
                                   [](DvvFolder &d) {
                                       writeTotals(d, fullTotals());
