@@ -304,7 +304,7 @@ bool readText(const QString &path, QString &text, QString *errorText, Encoding *
     }
     if (file.size() > MaxFileBytes) {
         setError(errorText, QStringLiteral("Fisierul \"%1\" este prea mare (%2 octeti).")
-                                .arg(shown(path)).arg(file.size()));
+                                .arg(shown(path), QString::number(file.size())));
         return false;
     }
     const QByteArray bytes = file.readAll();
@@ -373,8 +373,7 @@ bool readSmallBytes(const QString &path, qint64 maxBytes, QByteArray &bytes, QSt
     // past the limit, so a file that grows meanwhile costs no more memory.
     const auto tooLarge = [&](qint64 size) {
         setError(errorText, QStringLiteral("Fisierul \"%1\" este prea mare (%2 octeti) si nu poate fi citit.")
-                                .arg(shown(path))
-                                .arg(size));
+                                .arg(shown(path), QString::number(size)));
         ::close(fd);
         return false;
     };

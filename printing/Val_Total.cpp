@@ -57,8 +57,7 @@ Val_Total Val_Total::Din_Text(const QString &text, const QString &fisier)
     // than printed from its first part.
     if (v.linii_.size() > Linii_Maxim) {
         throw Eroare(9, QStringLiteral("Fisierul totalurilor %1 are mai mult de %2 de linii.")
-                            .arg(platform::displayPath(fisier))
-                            .arg(Linii_Maxim));
+                            .arg(platform::displayPath(fisier), QString::number(Linii_Maxim)));
     }
     while (v.linii_.size() < Linii_Maxim)
         v.linii_.append(QString());

@@ -64,6 +64,18 @@ std::vector<long long> Numar_Rinduri(const QString &path)
 // Why the file at path may not take the database's place, or an empty text.
 QString Verifica_Copia(const QString &path, const std::vector<long long> &original)
 {
+    // A copy in WAL form gets a -wal and a -shm file from this read, which a
+    // read-only connection cannot take away again; beside date.mdb they would
+    // stay for good under a name nobody uses. The file is brand new, so what
+    // stands under those names is this read's alone.
+    struct Fara_Fisiere_WAL {
+        const QString &cale;
+        ~Fara_Fisiere_WAL()
+        {
+            QFile::remove(cale + QStringLiteral("-wal"));
+            QFile::remove(cale + QStringLiteral("-shm"));
+        }
+    } curatare{path};
     try {
         {
             platform::Connection check;

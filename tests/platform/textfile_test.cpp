@@ -183,6 +183,16 @@ TEST_F(TextFileOnDisk, ASmallFileAboveItsLimitIsRefusedUnread)
     EXPECT_FALSE(tf::readSmallText(file("mare.txt"), tf::SmallFileMaxBytes, text, &error));
     EXPECT_EQ(error, "Fisierul \"" + file("mare.txt") + "\" este prea mare (2097152 octeti) si nu poate fi citit.");
     EXPECT_EQ(text, "neatins");
+    // A "%1" in the file's own name stays as it is in the message.
+    put(file("mare 50%1.txt"), QByteArray(1025, 'a'));
+    EXPECT_FALSE(tf::readSmallText(file("mare 50%1.txt"), 1024, text, &error));
+    EXPECT_EQ(error, "Fisierul \"" + file("mare 50%1.txt") + "\" este prea mare (1025 octeti) si nu poate fi citit.");
+    {
+        QFile sparse(file("mare 50%1.txt"));
+        ASSERT_TRUE(sparse.resize(tf::MaxFileBytes + 1));   // a hole: no disk taken
+    }
+    EXPECT_FALSE(tf::readText(file("mare 50%1.txt"), text, &error));
+    EXPECT_EQ(error, "Fisierul \"" + file("mare 50%1.txt") + "\" este prea mare (268435457 octeti).");
     EXPECT_FALSE(tf::readSmallText(file("nu_exista.txt"), 1024, text, &error));
     EXPECT_EQ(error, "Fisierul \"" + file("nu_exista.txt") + "\" nu exista.");
     EXPECT_FALSE(tf::readSmallText(dir.path(), 1024, text, &error));

@@ -50,4 +50,16 @@ TEST(TotalsFile, AFileAboveAMegabyteIsRefusedUnread)
     EXPECT_EQ(f.readAll(), big);
 }
 
+// A "%1" in the folder's name stays as it is in the message of a file too long.
+TEST(TotalsFile, AFileOfMoreThanSixtyLinesIsNamedAsItIs)
+{
+    try {
+        Val_Total::Din_Text(QString("1\r\n").repeated(61), "/date/Reducere 50%1/ValTotal.txt");
+        FAIL() << "no error";
+    } catch (const Eroare &e) {
+        EXPECT_EQ(e.numar(), 9);
+        EXPECT_EQ(e.descriere(), "Fisierul totalurilor /date/Reducere 50%1/ValTotal.txt are mai mult de 60 de linii.");
+    }
+}
+
 } // namespace

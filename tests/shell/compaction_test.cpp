@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 using platform::Variant;
@@ -275,6 +276,37 @@ TEST_F(Compaction, ACopyThatFailsItsCheckIsNotPutInPlace)
     bytes.replace(4 * 1024, 1024, QByteArray(1024, '\x5A'));
     ASSERT_TRUE(shelltest::writeAll(file("System/DataBase/CompactDB/stricat.mdb"), bytes));
     EXPECT_FALSE(Inlocuieste_Cu_Copia(file("System/DataBase/CompactDB/stricat.mdb"), database()));
+    EXPECT_EQ(hashOf(database()), before);
+    EXPECT_EQ(databaseFolder(), (QStringList{"Pozitionare.mdb", "date.mdb", "settings.mdb"}));
+}
+
+// The check reads the file that the rename would put in place, not the copy it
+// came from: a copy whose last rows still stand in its -wal file reads whole
+// through SQLite, but its own bytes, the ones copied beside date.mdb, lack
+// those rows.
+TEST_F(Compaction, TheCheckReadsTheBytesThatWouldTakeThePlace)
+{
+    makeDatabaseOfPages(401);
+    const QByteArray before = hashOf(database());
+    ASSERT_TRUE(Compacteaza_Baza(database(), workCopy()));
+    const QString copy = file("System/DataBase/CompactDB/cu_wal.mdb");
+    ASSERT_TRUE(QFile::copy(workCopy(), copy));
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(copy).constData(), &other), SQLITE_OK);
+    // Row 6 leaves the file itself and comes back only in the -wal file,
+    // which the other program keeps open.
+    ASSERT_EQ(sqlite3_exec(other,
+                           "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"
+                           "CREATE TEMP TABLE rind AS SELECT * FROM pozitii_text WHERE id = 6;"
+                           "DELETE FROM pozitii_text WHERE id = 6; PRAGMA wal_checkpoint(TRUNCATE);"
+                           "INSERT INTO pozitii_text SELECT * FROM temp.rind;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(other);
+    ASSERT_TRUE(QFile::exists(copy + "-wal"));
+
+    EXPECT_FALSE(Inlocuieste_Cu_Copia(copy, database()));
+    sqlite3_close(other);
     EXPECT_EQ(hashOf(database()), before);
     EXPECT_EQ(databaseFolder(), (QStringList{"Pozitionare.mdb", "date.mdb", "settings.mdb"}));
 }
