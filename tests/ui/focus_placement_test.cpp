@@ -17,6 +17,7 @@
 #include "shell/Frm_Setari_Implicite.h"
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
 
 #include <functional>
 
@@ -116,6 +117,35 @@ TEST_F(SelectOnFocus, TheFirstPageSelectsOnClickOnlyWhereItSelectsOnTab)
     ASSERT_EQ(QApplication::focusWidget(), seller);
     QTest::keyClicks(seller, "O ");
     EXPECT_EQ(seller->toPlainText(), "O Firma");
+}
+
+TEST_F(SelectOnFocus, AClickOnTheScrollBarThatGaveTheFocusLeavesTheNextClickAlone)
+{
+    importa();
+    auto *w = platform::Forms::get<Frm_Pagini_Prima>();
+    w->showModeless();
+    ASSERT_TRUE(activate(w));
+    QPlainTextEdit *place = w->Locul_Intocmirii;
+    place->setPlainText("Cluj\nstrada\nMare\nnr\n1\nazi");
+    w->Vinzator->setFocus(Qt::OtherFocusReason);
+
+    // Six lines overflow the box, which shows its scroll bar. A press on it
+    // gives the box the focus, by the mouse, and goes to the scroll bar: the
+    // text is selected as on any focus.
+    QScrollBar *bar = place->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->isVisible(); }));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() / 2));
+    ASSERT_EQ(QApplication::focusWidget(), place);
+    EXPECT_EQ(place->textCursor().selectedText().size(), place->toPlainText().size());
+
+    // The next click, a moment later, into the text, puts the cursor where it
+    // lands, and typing adds to the text instead of replacing it all.
+    place->verticalScrollBar()->setValue(0);
+    QTest::qWait(10);
+    QTest::mouseClick(place->viewport(), Qt::LeftButton, {}, QPoint(2, 4));
+    EXPECT_EQ(place->textCursor().selectedText(), "");
+    QTest::keyClicks(place, "X");
+    EXPECT_EQ(place->toPlainText(), "XCluj\nstrada\nMare\nnr\n1\nazi");
 }
 
 // ------------------------------------------------------------------ placement
