@@ -27,14 +27,18 @@ using uitest::activate;
 
 class SelectOnFocus : public uitest::UiTest {
 protected:
-    Frm_Recalculare_Sume *redistribution()
+    // A window of the DVV just imported, open and active.
+    template <class W>
+    W *opened()
     {
         importa();
-        auto *w = platform::Forms::get<Frm_Recalculare_Sume>();
+        auto *w = platform::Forms::get<W>();
         w->showModeless();
         EXPECT_TRUE(activate(w));
         return w;
     }
+    Frm_Recalculare_Sume *redistribution() { return opened<Frm_Recalculare_Sume>(); }
+    Frm_Pagini_Prima *firstPage() { return opened<Frm_Pagini_Prima>(); }
     static QLineEdit *box(QWidget *window, const char *name)
     {
         auto *b = window->findChild<QLineEdit *>(QString::fromLatin1(name));
@@ -96,10 +100,7 @@ TEST_F(SelectOnFocus, TypingAfterAnyWayIntoTheBoxReplacesItsText)
 
 TEST_F(SelectOnFocus, TheFirstPageSelectsOnClickOnlyWhereItSelectsOnTab)
 {
-    importa();
-    auto *w = platform::Forms::get<Frm_Pagini_Prima>();
-    w->showModeless();
-    ASSERT_TRUE(activate(w));
+    Frm_Pagini_Prima *w = firstPage();
     // Several lines that select their text: the click keeps the selection.
     QPlainTextEdit *place = w->Locul_Intocmirii;
     place->setPlainText("Cluj\nazi");
@@ -121,10 +122,7 @@ TEST_F(SelectOnFocus, TheFirstPageSelectsOnClickOnlyWhereItSelectsOnTab)
 
 TEST_F(SelectOnFocus, AClickOnTheScrollBarThatGaveTheFocusLeavesTheNextClickAlone)
 {
-    importa();
-    auto *w = platform::Forms::get<Frm_Pagini_Prima>();
-    w->showModeless();
-    ASSERT_TRUE(activate(w));
+    Frm_Pagini_Prima *w = firstPage();
     QPlainTextEdit *place = w->Locul_Intocmirii;
     place->setPlainText("Cluj\nstrada\nMare\nnr\n1\nazi");
     w->Vinzator->setFocus(Qt::OtherFocusReason);
