@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace {
 
@@ -71,34 +72,41 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched == field_ && event->type() == QEvent::FocusIn) {
-            // The focus is given before the press that gave it is delivered.
-            armed_ = static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason;
+            // The focus is given before the press that gave it is delivered,
+            // in the same turn of the event loop. A press that lands on
+            // another part of the field (a scroll bar) leaves the next press,
+            // a later click meant to place the cursor, alone.
+            pressPending_ = static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason;
+            if (pressPending_)
+                QTimer::singleShot(0, this, [this] { pressPending_ = false; });
             return false;
         }
         if (watched == field_ && event->type() == QEvent::FocusOut) {
-            armed_ = false;
+            pressPending_ = releasePending_ = false;
             return false;
         }
-        if (watched != mouseTarget_ || !armed_)
+        if (watched != mouseTarget_)
             return false;
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
+        if (event->type() == QEvent::MouseButtonPress && pressPending_) {
             // The click that brought the focus: the text stays selected.
+            pressPending_ = false;
+            releasePending_ = true;
             Selecteaza_Tot_Textul(field_);
             return true;
-        case QEvent::MouseButtonRelease:
-            armed_ = false;
-            Selecteaza_Tot_Textul(field_);
-            return true;
-        default:
-            return false;
         }
+        if (event->type() == QEvent::MouseButtonRelease && releasePending_) {
+            releasePending_ = false;
+            Selecteaza_Tot_Textul(field_);
+            return true;
+        }
+        return false;
     }
 
 private:
     QWidget *field_;
     QWidget *mouseTarget_;
-    bool armed_ = false;
+    bool pressPending_ = false;
+    bool releasePending_ = false;
 };
 
 } // namespace

@@ -1141,4 +1141,74 @@ Dezactivati una dintre ele.</translation>
         <translation>Copiaza adresa &amp;legaturii</translation>
     </message>
 </context>
+<context>
+    <name>QScrollBar</name>
+    <message>
+        <source>Scroll here</source>
+        <translation>Deruleaza pina aici</translation>
+    </message>
+    <message>
+        <source>Left edge</source>
+        <translation>Marginea din stinga</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>Sus</translation>
+    </message>
+    <message>
+        <source>Right edge</source>
+        <translation>Marginea din dreapta</translation>
+    </message>
+    <message>
+        <source>Bottom</source>
+        <translation>Jos</translation>
+    </message>
+    <message>
+        <source>Page left</source>
+        <translation>O pagina la stinga</translation>
+    </message>
+    <message>
+        <source>Page up</source>
+        <translation>O pagina in sus</translation>
+    </message>
+    <message>
+        <source>Page right</source>
+        <translation>O pagina la dreapta</translation>
+    </message>
+    <message>
+        <source>Page down</source>
+        <translation>O pagina in jos</translation>
+    </message>
+    <message>
+        <source>Scroll left</source>
+        <translation>Deruleaza la stinga</translation>
+    </message>
+    <message>
+        <source>Scroll up</source>
+        <translation>Deruleaza in sus</translation>
+    </message>
+    <message>
+        <source>Scroll right</source>
+        <translation>Deruleaza la dreapta</translation>
+    </message>
+    <message>
+        <source>Scroll down</source>
+        <translation>Deruleaza in jos</translation>
+    </message>
+</context>
+<context>
+    <name>QAbstractSpinBox</name>
+    <message>
+        <source>&amp;Select All</source>
+        <translation>&amp;Selecteaza tot</translation>
+    </message>
+    <message>
+        <source>&amp;Step up</source>
+        <translation>&amp;Mareste</translation>
+    </message>
+    <message>
+        <source>Step &amp;down</source>
+        <translation>M&amp;icsoreaza</translation>
+    </message>
+</context>
 </TS>

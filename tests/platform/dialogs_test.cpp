@@ -19,6 +19,9 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QContextMenuEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -301,6 +304,46 @@ TEST(TextBoxMenu, SpeaksRomanian)
         if (!a->isSeparator())
             texts << a->text().section(QLatin1Char('\t'), 0, 0);
     EXPECT_EQ(texts, (QStringList{"&Anuleaza", "&Refa", "&Decupeaza", "&Copiaza", "&Lipeste", "Sterge", "Selecteaza tot"}));
+}
+
+// The menu that a right click opens on `widget`, as its items read.
+QStringList contextMenuOf(QWidget *widget)
+{
+    QStringList texts;
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            shown = true;
+            for (QAction *a : menu->actions())
+                if (!a->isSeparator())
+                    texts << a->text().section(QLatin1Char('\t'), 0, 0);
+            menu->close();
+        }
+    });
+    const QPoint at = widget->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &event);
+    EXPECT_TRUE(shown);
+    return texts;
+}
+
+TEST(ScrollBarAndSpinBoxMenus, SpeakRomanian)
+{
+    // Every list and grid of the program has scroll bars; the print dialog
+    // counts its copies in a spin box.
+    QWidget window;
+    QScrollBar vertical(Qt::Vertical, &window), horizontal(Qt::Horizontal, &window);
+    QSpinBox copies(&window);
+    window.show();
+    EXPECT_EQ(contextMenuOf(&vertical),
+              (QStringList{"Deruleaza pina aici", "Sus", "Jos", "O pagina in sus", "O pagina in jos",
+                           "Deruleaza in sus", "Deruleaza in jos"}));
+    EXPECT_EQ(contextMenuOf(&horizontal),
+              (QStringList{"Deruleaza pina aici", "Marginea din stinga", "Marginea din dreapta",
+                           "O pagina la stinga", "O pagina la dreapta", "Deruleaza la stinga",
+                           "Deruleaza la dreapta"}));
+    EXPECT_EQ(contextMenuOf(&copies), (QStringList{"&Anuleaza", "&Refa", "&Decupeaza", "&Copiaza", "&Lipeste",
+                                                   "Sterge", "&Selecteaza tot", "&Mareste", "M&icsoreaza"}));
 }
 
 // ---------------------------------------------------------------- scripted

@@ -72,7 +72,7 @@ PrivateCups::PrivateCups()
     const QByteArray files = "ServerRoot " + root + "\nRequestRoot " + root + "/spool\nTempDir " + root
                              + "/spool/tmp\nCacheDir " + root + "/cache\nStateDir " + root + "/state\nAccessLog "
                              + root + "/log/access_log\nErrorLog " + root + "/log/error_log\nPageLog " + root
-                             + "/log/page_log\nFileDevice Yes\n";
+                             + "/log/page_log\nPrintcap " + root + "/printcap\nFileDevice Yes\n";
     if (!writeFile(r + QStringLiteral("/cupsd.conf"), conf) || !writeFile(r + QStringLiteral("/cups-files.conf"), files)) {
         error_ = QStringLiteral("cannot write the server's configuration");
         return;
@@ -94,6 +94,11 @@ PrivateCups::PrivateCups()
     savedServer_ = qgetenv("CUPS_SERVER");
     qputenv("CUPS_SERVER", socket_.toLocal8Bit());
     pointCupsClientAt(socket_.toLocal8Bit().constData());
+    // A user's own choice of printer would stand before the server's default.
+    for (const char *name : {"LPDEST", "PRINTER"}) {
+        cleared_.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+        qunsetenv(name);
+    }
 
     const QDeadlineTimer deadline(10000);
     while (!deadline.hasExpired()) {
@@ -124,6 +129,9 @@ PrivateCups::~PrivateCups()
     else
         qunsetenv("CUPS_SERVER");
     pointCupsClientAt(hadServer_ ? savedServer_.constData() : nullptr);
+    for (const Cleared &c : cleared_)
+        if (c.was)
+            qputenv(c.name, c.value);
 }
 
 QByteArray PrivateCups::lp(const QString &program, const QStringList &arguments, QString *failure)

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <vector>
 
 namespace printtest {
 
@@ -31,6 +32,8 @@ public:
     QString addQueue(const QString &name, const QByteArray &ppd, bool makeDefault);
     // Where the queue writes its jobs.
     QString jobFile(const QString &queue) const;
+    // The server's folder: its configuration, spool, logs and printcap.
+    QString root() const { return root_.path(); }
     // Waits until no job of the queue is pending; false after `ms`.
     bool waitUntilIdle(const QString &queue, int ms = 20000);
     // Every job the queue was given, finished or not (lpstat's lines).
@@ -46,6 +49,12 @@ private:
     QString error_;
     QByteArray savedServer_;
     bool hadServer_ = false;
+    struct Cleared {
+        const char *name;
+        bool was;
+        QByteArray value;
+    };
+    std::vector<Cleared> cleared_;
 };
 
 } // namespace printtest

@@ -179,6 +179,26 @@ const QString kWarningEnd =
 
 } // namespace
 
+TEST(PrivateCupsServer, LeavesTheSystemsFilesAndTheUsersPrinterAlone)
+{
+    // A desktop user names his own printer in the environment; a system with
+    // CUPS installed keeps its list of queues in /run/cups/printcap.
+    qputenv("PRINTER", "Birou_Letter");
+    {
+        printtest::PrivateCups cups;
+        ASSERT_TRUE(cups.error().isEmpty()) << cups.error().toStdString();
+        ASSERT_EQ(cups.addQueue(kA4, ppd("A4", "595 842", "18 36 577 824"), true), QString());
+        ASSERT_EQ(cups.addQueue(kLetter, ppd("Letter", "612 792", "18 36 594 774"), false), QString());
+        EXPECT_EQ(QPrinter(QPrinter::HighResolution).printerName(), kA4);
+
+        // The server writes its list of queues when it starts.
+        EXPECT_TRUE(QFile::exists(cups.root() + QStringLiteral("/printcap")))
+            << "the server's list of queues is not in its own folder";
+    }
+    EXPECT_EQ(qgetenv("PRINTER"), "Birou_Letter");
+    qunsetenv("PRINTER");
+}
+
 TEST_F(CupsQueue, DriverRefusesTheFormsMarginsOutright)
 {
     // What the rest stands on: this queue keeps its own margins when asked for ours.

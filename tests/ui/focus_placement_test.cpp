@@ -17,6 +17,7 @@
 #include "shell/Frm_Setari_Implicite.h"
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
 
 #include <functional>
 
@@ -26,14 +27,18 @@ using uitest::activate;
 
 class SelectOnFocus : public uitest::UiTest {
 protected:
-    Frm_Recalculare_Sume *redistribution()
+    // A window of the DVV just imported, open and active.
+    template <class W>
+    W *opened()
     {
         importa();
-        auto *w = platform::Forms::get<Frm_Recalculare_Sume>();
+        auto *w = platform::Forms::get<W>();
         w->showModeless();
         EXPECT_TRUE(activate(w));
         return w;
     }
+    Frm_Recalculare_Sume *redistribution() { return opened<Frm_Recalculare_Sume>(); }
+    Frm_Pagini_Prima *firstPage() { return opened<Frm_Pagini_Prima>(); }
     static QLineEdit *box(QWidget *window, const char *name)
     {
         auto *b = window->findChild<QLineEdit *>(QString::fromLatin1(name));
@@ -95,10 +100,7 @@ TEST_F(SelectOnFocus, TypingAfterAnyWayIntoTheBoxReplacesItsText)
 
 TEST_F(SelectOnFocus, TheFirstPageSelectsOnClickOnlyWhereItSelectsOnTab)
 {
-    importa();
-    auto *w = platform::Forms::get<Frm_Pagini_Prima>();
-    w->showModeless();
-    ASSERT_TRUE(activate(w));
+    Frm_Pagini_Prima *w = firstPage();
     // Several lines that select their text: the click keeps the selection.
     QPlainTextEdit *place = w->Locul_Intocmirii;
     place->setPlainText("Cluj\nazi");
@@ -116,6 +118,32 @@ TEST_F(SelectOnFocus, TheFirstPageSelectsOnClickOnlyWhereItSelectsOnTab)
     ASSERT_EQ(QApplication::focusWidget(), seller);
     QTest::keyClicks(seller, "O ");
     EXPECT_EQ(seller->toPlainText(), "O Firma");
+}
+
+TEST_F(SelectOnFocus, AClickOnTheScrollBarThatGaveTheFocusLeavesTheNextClickAlone)
+{
+    Frm_Pagini_Prima *w = firstPage();
+    QPlainTextEdit *place = w->Locul_Intocmirii;
+    place->setPlainText("Cluj\nstrada\nMare\nnr\n1\nazi");
+    w->Vinzator->setFocus(Qt::OtherFocusReason);
+
+    // Six lines overflow the box, which shows its scroll bar. A press on it
+    // gives the box the focus, by the mouse, and goes to the scroll bar: the
+    // text is selected as on any focus.
+    QScrollBar *bar = place->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->isVisible(); }));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() / 2));
+    ASSERT_EQ(QApplication::focusWidget(), place);
+    EXPECT_EQ(place->textCursor().selectedText().size(), place->toPlainText().size());
+
+    // The next click, a moment later, into the text, puts the cursor where it
+    // lands, and typing adds to the text instead of replacing it all.
+    place->verticalScrollBar()->setValue(0);
+    QTest::qWait(10);
+    QTest::mouseClick(place->viewport(), Qt::LeftButton, {}, QPoint(2, 4));
+    EXPECT_EQ(place->textCursor().selectedText(), "");
+    QTest::keyClicks(place, "X");
+    EXPECT_EQ(place->toPlainText(), "XCluj\nstrada\nMare\nnr\n1\nazi");
 }
 
 // ------------------------------------------------------------------ placement
