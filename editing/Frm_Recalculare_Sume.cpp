@@ -381,10 +381,13 @@ void Frm_Recalculare_Sume::Calculeaza_Sume_Lei()
         TXT_Total_Adaugat->setText(platform::numberText(*lei[0] + *lei[1] + *lei[2] - *lei[3]));
 
     // Within half a leu the total covers the difference. A box that holds no
-    // number (the totals could not be read) counts as a difference.
+    // number (the totals could not be read) counts as a difference. The two
+    // are amounts in bani, and so is what lies between them: taken to the ban
+    // first, so that the noise of the subtraction (1024.15 - 1023.65 gives
+    // 0.5000000000001137) does not tip half a leu over the half.
     const std::optional<double> dif = platform::regionalNumber(TXT_Diferenta->text());
     const std::optional<double> total = platform::regionalNumber(TXT_Total_Adaugat->text());
-    const bool ok = dif && total && platform::roundHalfEven(*dif - *total) == 0;
+    const bool ok = dif && total && platform::roundHalfEven(round2(*dif - *total)) == 0;
     Lbl_Mesaj_OK->setVisible(ok);
     Lbl_Mesaj_NOT_OK->setVisible(!ok);
 }

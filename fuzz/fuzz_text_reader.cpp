@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,25 @@ void check(bool condition)
 {
     if (!condition)
         __builtin_trap();
+}
+
+// The characters from..from+width of a line, without the blanks at either end.
+QStringView column(const QString &line, qsizetype from, qsizetype width)
+{
+    QStringView c = QStringView(line).mid(from, width);
+    while (!c.isEmpty() && (c.front() == u' ' || c.front() == u'\t'))
+        c = c.sliced(1);
+    while (!c.isEmpty() && (c.back() == u' ' || c.back() == u'\t'))
+        c.chop(1);
+    return c;
+}
+
+bool hasSurrogates(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.isSurrogate())
+            return true;
+    return false;
 }
 
 } // namespace
@@ -69,6 +89,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                     const QString t = v.text();
                     check(!t.isEmpty() && t.front() != u' ' && t.back() != u' ');
                 }
+            }
+        }
+        // With the SAD's own description the rows are the lines that
+        // splitLines gives (the header apart), and each column is cut from its
+        // own line: no line end inside, none of the next line's characters.
+        if (!(flags & 1) && !hasSurrogates(text)) {
+            const int header = (flags & 4) ? 1 : 0;
+            check(reader.rowCount() == qMax(0, int(lines.size()) - header));
+            for (int r = 0; r < reader.rowCount(); ++r) {
+                const QString &line = lines[r + header];
+                check(reader.cell(r, 0) == column(line, 0, 90));
+                check(reader.cell(r, 1) == column(line, 90, 90));
             }
         }
     } else {

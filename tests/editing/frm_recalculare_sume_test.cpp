@@ -188,6 +188,33 @@ TEST_P(RecalculareLocaleTest, HalfALeuEitherWayCoversTheDifference)
     EXPECT_EQ(w->Lbl_Mesaj_OK->text(), QStringLiteral("Suma adauga este OK !"));
 }
 
+TEST_P(RecalculareLocaleTest, HalfALeuIsJudgedInBani)
+{
+    // The doubles of two amounts in bani leave noise in their difference:
+    // 1024.15 - 1023.65 gives 0.5000000000001137 and 511.57 - 512.07 gives
+    // -0.5000000000000568; both are half a leu and cover the difference.
+    struct Caz {
+        double statistica;   // against 500 lei invoiced: the difference
+        const char *diferenta, *total;
+        bool covers;
+    };
+    const Caz cases[] = {
+        {1524.15, "1024.15", "1023.65", true},  {1524.15, "1024.15", "1023.64", false},
+        {1011.57, "511.57", "512.07", true},    {1011.57, "511.57", "512.08", false},
+    };
+    for (const Caz &c : cases) {
+        SCOPED_TRACE(c.total);
+        Conexiune_Principala.execute(QStringLiteral("DELETE FROM Articole_3"));
+        sheet1(100, 500, c.statistica);
+        auto *w = open();
+        ASSERT_EQ(w->TXT_Diferenta->text(), u(c.diferenta));
+        typeAndLeave(w->Elemente[Other].Suma_Valuta, u(c.total));
+        ASSERT_EQ(w->TXT_Total_Adaugat->text(), u(c.total));
+        EXPECT_EQ(ok(w), c.covers);
+        platform::Forms::unload(w);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Separators, RecalculareLocaleTest, ::testing::Values('.', ','));
 
 TEST_F(RecalculareTest, EnterWalksTheFocusOrder)

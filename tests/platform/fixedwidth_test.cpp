@@ -174,6 +174,7 @@ TEST(FixedWidthRead, LineEndsOfEveryKind)
     ASSERT_TRUE(reader.readBytes(SadSchema, QStringLiteral("sad.txt"), QByteArray("h\ra\nb\r\nc\r\rd")));
     ASSERT_EQ(reader.rowCount(), 5);
     EXPECT_EQ(reader.value(0, 0), Variant("a"));
+    EXPECT_EQ(reader.value(1, 0), Variant("b"));
     EXPECT_EQ(reader.value(2, 0), Variant("c"));
     EXPECT_TRUE(reader.value(3, 0).isNull());
     EXPECT_EQ(reader.value(4, 0), Variant("d"));

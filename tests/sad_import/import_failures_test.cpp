@@ -107,6 +107,25 @@ TEST_F(Failures, ATextThatHoldsNoSadIsRefused)
     EXPECT_TRUE(dump(db) == before);
 }
 
+// A SAD whose text keeps one box of the first page is a SAD; and where
+// pozitii_text marks no box at all, only the articles can tell.
+TEST_F(Failures, OneBoxFoundOrNoBoxToLookForIsNoRefusal)
+{
+    const QByteArray article = sadtext::row("46 Valoare statistica 10", "42 Pret articol 10").toUtf8();
+    const Rezultat_Import unaSingura =
+        importa("antet\r\n" + sadtext::row("47 Calculul taxelor").toUtf8() + "\r\n" + article + "\r\n" + article);
+    EXPECT_EQ(unaSingura.stare, Stare::Scris) << unaSingura.eroare.descriere.toStdString();
+    EXPECT_EQ(unaSingura.articole, 2);
+
+    db.execute(QStringLiteral("DELETE FROM pozitii_text"));
+    const Rezultat_Import faraRanduri = importa(data(QStringLiteral("sad_4_articole.txt")));
+    EXPECT_EQ(faraRanduri.stare, Stare::Scris) << faraRanduri.eroare.descriere.toStdString();
+    EXPECT_EQ(faraRanduri.articole, 4);
+    EXPECT_EQ(expectUntouched("Lista\r\npaine 2\r\nlapte 1 l\r\n", Stare::Esuat, 75),
+              QStringLiteral("Fisierul nou.txt nu este o declaratie SAD salvata ca text: in el nu se gaseste niciun "
+                             "articol (nicio linie cu \"Valoare statistica\" si \"Pret articol\")."));
+}
+
 TEST_F(Failures, BadContentFailsBeforeTheTablesAreTouched)
 {
     struct Case {
