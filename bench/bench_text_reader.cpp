@@ -1,7 +1,8 @@
 // Reading a 10 MB SAD-shaped fixed-width text: the text driver against decoding
-// and splitting the same bytes into lines with no column work. The driver's
-// column work (cutting, trimming, one value per column) should cost at most
-// twice the bare reading, i.e. the whole read stays within 3x.
+// and splitting the same bytes into lines. The driver keeps the decoded text and
+// where each line starts, and cuts a cell only when the import asks for it, so
+// what it adds to the bare reading (the schema, the line index, the checks)
+// should keep the whole read within 3x.
 #include "BenchSupport.h"
 
 #include "platform/FixedWidthReader.h"
