@@ -4,6 +4,7 @@
 // text, scripted dialogs, the program's main window (which every opener keeps,
 // whose icon the editors take and whose menu opens them), and helpers that act
 // as a user does.
+#include "common/ActiveWindow.h"
 #include "common/ScopedForms.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TempProgramFolder.h"
@@ -59,15 +60,7 @@ inline QByteArray fixture(const QString &name)
     return f.readAll();
 }
 
-// Waits until the window is the active one (the offscreen platform activates a
-// window that is shown or asked to activate, through the event queue).
-inline bool activate(QWidget *window)
-{
-    window->activateWindow();
-    if (window->windowHandle())
-        window->windowHandle()->requestActivate();
-    return QTest::qWaitForWindowActive(window, 2000);
-}
+using testsupport::activate;
 
 class EditorTest : public ::testing::Test {
 protected:

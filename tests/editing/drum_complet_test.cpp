@@ -4,6 +4,7 @@
 // elements typed in, "Redistribuie Sumele", and the sheets editor. Every lei
 // amount and statistical value in date.mdb is then checked against amounts
 // worked out by hand, under "." and ",".
+#include "common/ActiveWindow.h"
 #include "common/ScopedForms.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TempProgramFolder.h"
@@ -35,13 +36,7 @@
 
 namespace {
 
-bool activate(QWidget *window)
-{
-    window->activateWindow();
-    if (window->windowHandle())
-        window->windowHandle()->requestActivate();
-    return QTest::qWaitForWindowActive(window, 2000);
-}
+using testsupport::activate;
 
 void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton); }
 

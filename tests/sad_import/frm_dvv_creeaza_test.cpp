@@ -2,6 +2,7 @@
 // the path field and its information label, the favourites, the folder
 // dialog, "Citeste fisier" with the totals check, and the three buttons that
 // follow, on a real date.mdb and real files in a folder of the user's.
+#include "common/ActiveWindow.h"
 #include "common/ChildProcess.h"
 #include "common/ScopedForms.h"
 #include "common/ScriptedDialogs.h"
@@ -65,13 +66,7 @@ QByteArray fixture(const QString &name)
     return readFile(QStringLiteral(CORVANE_TEST_DATA "/sad_import/data/") + name);
 }
 
-bool activate(QWidget *window)
-{
-    window->activateWindow();
-    if (window->windowHandle())
-        window->windowHandle()->requestActivate();
-    return QTest::qWaitForWindowActive(window, 2000);
-}
+using testsupport::activate;
 
 int row(QListWidget *list, const QString &text)
 {

@@ -3,6 +3,7 @@
 // program folder of their own whose date.mdb holds a DVV read in through the
 // import window from a fixture SAD text, the settings the windows read, scripted
 // dialogs and the main window, which every other window stands beside.
+#include "common/ActiveWindow.h"
 #include "common/ScopedForms.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TempProgramFolder.h"
@@ -40,13 +41,7 @@ inline QByteArray fixture(const QString &name)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-inline bool activate(QWidget *window)
-{
-    window->activateWindow();
-    if (window->windowHandle())
-        window->windowHandle()->requestActivate();
-    return QTest::qWaitForWindowActive(window, 2000);
-}
+using testsupport::activate;
 
 class UiTest : public ::testing::Test {
 protected:
