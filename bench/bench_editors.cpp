@@ -5,12 +5,12 @@
 // to update that one column of the row and to read the 80-odd columns of the
 // next row.
 #include "bench/BenchSupport.h"
+#include "common/Globale.h"
 #include "editing/Frm_Pagini_Restul.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/Recordset.h"
-#include "shell/Globale.h"
 
 #include <QApplication>
 #include <QFile>

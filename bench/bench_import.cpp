@@ -5,10 +5,10 @@
 // end: the ratio to the baseline (at most 5), the growth from 99 to 999
 // articles (at most 12) and the repaints per progress step (at most 1).
 #include "bench/BenchSupport.h"
+#include "common/Frm_bara_progres.h"
 #include "platform/Database.h"
 #include "platform/Forms.h"
 #include "platform/UserLocale.h"
-#include "sad_import/Frm_bara_progres.h"
 #include "sad_import/SadText.h"
 #include "sad_import/Scrie_Tabele_2010.h"
 

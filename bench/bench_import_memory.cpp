@@ -11,10 +11,10 @@
 // Run as `make bench` runs every benchmark; its options are accepted and
 // ignored. With --case=NAME it measures that one case and prints its figures.
 #include "bench/BenchSupport.h"
+#include "common/Frm_bara_progres.h"
 #include "platform/Database.h"
 #include "platform/Forms.h"
 #include "platform/UserLocale.h"
-#include "sad_import/Frm_bara_progres.h"
 #include "sad_import/SadText.h"
 #include "sad_import/Scrie_Tabele_2010.h"
 

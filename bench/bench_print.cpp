@@ -3,8 +3,9 @@
 // QPainter straight into a PDF. The print must stay within 2 times the baseline
 // and below 200 MB of peak memory (the counter PeakMB, VmHWM of the process).
 #include "bench/BenchSupport.h"
-#include "platform/DataReport.h"
+#include "common/Globale.h"
 #include "platform/Database.h"
+#include "platform/DataReport.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Recordset.h"
@@ -12,7 +13,6 @@
 #include "platform/UserLocale.h"
 #include "printing/Rapoarte.h"
 #include "printing/Tipariri.h"
-#include "shell/Globale.h"
 
 #include <QApplication>
 #include <QFile>

@@ -10,11 +10,11 @@
 // Every run starts from the same state: the spreading statements replace the
 // element amounts with fresh shares, so the pass finds the same remainders.
 #include "bench/BenchSupport.h"
+#include "common/Frm_bara_progres.h"
 #include "editing/Redistribuire_Sume.h"
 #include "platform/Database.h"
 #include "platform/Forms.h"
 #include "platform/UserLocale.h"
-#include "sad_import/Frm_bara_progres.h"
 #include "sad_import/SadText.h"
 #include "sad_import/Scrie_Tabele_2010.h"
 

@@ -3,16 +3,17 @@
 // databases with a first read each and read the margins file. Main must stay
 // within 3 times that. Both run on a copy of the delivered data folder; the
 // registry store lives in a temporary home.
+#include "common/Eroare.h"
+#include "common/EU_Registrii_Operatii.h"
+#include "common/Globale.h"
+#include "common/Registrii_Setatri_Default.h"
+#include "common/Setare_Pagini.h"
+#include "common/Setare_Printer.h"
+#include "common/Setari_Valori.h"
 #include "platform/Forms.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RegistryStore.h"
-#include "shell/EU_Registrii_Operatii.h"
-#include "shell/Globale.h"
 #include "shell/Pornire.h"
-#include "shell/Registrii_Setatri_Default.h"
-#include "shell/Setare_Pagini.h"
-#include "shell/Setare_Printer.h"
-#include "shell/Setari_Valori.h"
 
 #include <QApplication>
 #include <QDir>
@@ -68,7 +69,7 @@ void BM_Main(benchmark::State &state)
         if (!Main())
             state.SkipWithError("Main ended the program");
     }
-    if (QFile::exists(Pornire::Cale_Jurnal()))
+    if (QFile::exists(Cale_Jurnal()))
         state.SkipWithError("a start-up step failed: see System/erori.txt");
     Conexiune_Principala.close();
 }

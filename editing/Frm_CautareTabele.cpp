@@ -1,13 +1,13 @@
 #include "editing/Frm_CautareTabele.h"
 
+#include "common/Eroare.h"
+#include "common/Globale.h"
+#include "common/Verifica_Null.h"
 #include "editing/Cautare.h"
 #include "platform/DataGrid.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Screen.h"
-#include "shell/Eroare.h"
-#include "shell/Globale.h"
-#include "shell/Verifica_Null.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>

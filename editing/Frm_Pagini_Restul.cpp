@@ -1,15 +1,15 @@
 #include "editing/Frm_Pagini_Restul.h"
 
+#include "common/Globale.h"
+#include "common/Inchide_Formuri.h"
+#include "common/Rotunjeste.h"
+#include "common/Salvare_La_Iesire.h"
+#include "common/Verifica_Null.h"
 #include "editing/Frm_Pagini_Prima.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/Screen.h"
 #include "printing/Frm_selectie_tiparire.h"
-#include "shell/Frm_Meniu_Principal.h"
-#include "shell/Globale.h"
-#include "shell/Inchide_Formuri.h"
-#include "shell/Rotunjeste.h"
-#include "shell/Verifica_Null.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -1,5 +1,7 @@
 #include "editing/Frm_Pozitionare_Sume.h"
 
+#include "common/Eroare.h"
+#include "common/Globale.h"
 #include "editing/Cautare.h"
 #include "editing/Frm_CautareTabele.h"
 #include "platform/DataGrid.h"
@@ -7,8 +9,6 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Screen.h"
 #include "platform/Variant.h"
-#include "shell/Eroare.h"
-#include "shell/Globale.h"
 
 #include <QFont>
 #include <QGuiApplication>

@@ -1,14 +1,14 @@
 #include "editing/Frm_Recalculare_Sume.h"
 
+#include "common/Eroare.h"
+#include "common/Frm_bara_progres.h"
+#include "common/Globale.h"
+#include "common/Verifica_Null.h"
 #include "editing/Frm_Pagini_Restul.h"
 #include "editing/Legare_Date.h"
 #include "platform/Dialogs.h"
 #include "platform/Screen.h"
 #include "platform/Variant.h"
-#include "sad_import/Frm_bara_progres.h"
-#include "shell/Eroare.h"
-#include "shell/Globale.h"
-#include "shell/Verifica_Null.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -1,10 +1,10 @@
 #include "editing/Legare_Date.h"
 
+#include "common/Globale.h"
+#include "common/Selectare_Text_Control.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
-#include "shell/Globale.h"
-#include "shell/Selectare_Text_Control.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>

@@ -1,8 +1,8 @@
 #include "editing/Redistribuire_Sume.h"
 
+#include "common/Eroare.h"
 #include "platform/Recordset.h"
 #include "platform/Variant.h"
-#include "shell/Eroare.h"
 
 #include <QStringList>
 

@@ -11,8 +11,8 @@
 //
 // The whole run is one transaction: when any part of it fails nothing of the
 // DVV is changed, and the reason comes back instead of a success.
+#include "common/Progres.h"
 #include "platform/Database.h"
-#include "sad_import/Progres.h"
 
 #include <QString>
 

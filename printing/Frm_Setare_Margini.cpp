@@ -1,5 +1,8 @@
 #include "printing/Frm_Setare_Margini.h"
 
+#include "common/Eroare.h"
+#include "common/Globale.h"
+#include "common/Setare_Pagini.h"
 #include "numerel/Numerel.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
@@ -8,9 +11,6 @@
 #include "platform/Screen.h"
 #include "platform/TextFile.h"
 #include "platform/Variant.h"
-#include "shell/Eroare.h"
-#include "shell/Globale.h"
-#include "shell/Setare_Pagini.h"
 
 #include <QFile>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "printing/Frm_selectie_tiparire.h"
 
+#include "common/Globale.h"
 #include "platform/Dialogs.h"
 #include "platform/Screen.h"
 #include "printing/Tipariri.h"
-#include "shell/Globale.h"
 
 #include <QFont>
 #include <QLabel>

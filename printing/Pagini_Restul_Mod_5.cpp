@@ -4,8 +4,8 @@
 // Under the form a table gives, per article, the invoice and declared values in
 // the invoice currency and in lei with the article's rate; a totals line after
 // the last sheet adds them up over the whole DVV.
+#include "common/Verifica_Null.h"
 #include "printing/Tipariri.h"
-#include "shell/Verifica_Null.h"
 
 #include <memory>
 

@@ -1,11 +1,11 @@
 #include "printing/Pozitioneaza_Controale.h"
 
+#include "common/Eroare.h"
+#include "common/Operatii_String.h"
+#include "common/Verifica_Null.h"
 #include "platform/Database.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Recordset.h"
-#include "shell/Eroare.h"
-#include "shell/Operatii_String.h"
-#include "shell/Verifica_Null.h"
 
 void Pozitioneaza_Controale(platform::DataReport &raport, std::uint8_t mod)
 {

@@ -1,5 +1,8 @@
 #include "printing/Tipariri.h"
 
+#include "common/Eroare.h"
+#include "common/Globale.h"
+#include "common/Verifica_Null.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/NumberFormat.h"
@@ -7,9 +10,6 @@
 #include "platform/ReportDataSource.h"
 #include "printing/Pozitioneaza_Controale.h"
 #include "printing/Rapoarte.h"
-#include "shell/Eroare.h"
-#include "shell/Globale.h"
-#include "shell/Verifica_Null.h"
 
 #include <QHash>
 
@@ -280,12 +280,10 @@ void Tipareste_Pagina_1()
     // Every statement is a step of its own: a failing one is reported and the
     // run goes on with the next, as this procedure always did.
     auto pas = [](auto &&instructiune) {
-        try {
-            instructiune();
-        } catch (const std::exception &e) {
-            const Descriere_Eroare d = Descrie_Eroare(e);
+        Continua_Dupa_Eroare(instructiune, [](const std::exception *e) {
+            const Descriere_Eroare d = e ? Descrie_Eroare(*e) : Descriere_Eroare{5L, Eroare::descriereNumar(0)};
             msgBox(QString::number(d.numar) + kCRLF + d.descriere);
-        }
+        });
     };
 
     DataReport *raport = nullptr;

@@ -1,11 +1,11 @@
 #include "printing/Val_Total.h"
 
+#include "common/Cauta_In_Tabele.h"
+#include "common/Eroare.h"
+#include "common/Verifica_Null.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TextFile.h"
 #include "platform/Variant.h"
-#include "shell/Cauta_In_Tabele.h"
-#include "shell/Eroare.h"
-#include "shell/Verifica_Null.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

@@ -1,5 +1,10 @@
 #include "sad_import/Frm_DVV_Creeaza.h"
 
+#include "common/Globale.h"
+#include "common/Inchide_Formuri.h"
+#include "common/Retur_Path_Network.h"
+#include "common/Setari_Valori.h"
+#include "common/Verifica_Null.h"
 #include "editing/Frm_Pagini_Prima.h"
 #include "editing/Frm_Recalculare_Sume.h"
 #include "platform/Dialogs.h"
@@ -7,15 +12,9 @@
 #include "platform/Screen.h"
 #include "platform/Variant.h"
 #include "printing/Frm_selectie_tiparire.h"
-#include "sad_import/Frm_bara_progres.h"
 #include "sad_import/Info_fisiere.h"
 #include "sad_import/Lista_Preferinte.h"
 #include "sad_import/Scrie_Tabele_2010.h"
-#include "shell/Globale.h"
-#include "shell/Inchide_Formuri.h"
-#include "shell/Retur_Path_Network.h"
-#include "shell/Setari_Valori.h"
-#include "shell/Verifica_Null.h"
 
 #include <QDir>
 #include <QIcon>
@@ -313,16 +312,18 @@ void Frm_DVV_Creeaza::Creaza_DVV_Click()
         Clepsidra() { platform::Screen::setBusy(true); }
         ~Clepsidra() { platform::Screen::setBusy(false); }
     } clepsidra;
-    if (!sad_import::Importa_SAD_Text(fisier->text())) {
-        // The import hides "Vizualizare DVV" when it failed on the way; the
-        // other two would offer to work on a DVV that was not read.
-        if (Cmd_DVV->isHidden()) {
-            Cmd_Recalculeaza->hide();
-            CmdTipareste->hide();
-        }
+    switch (sad_import::Importa_SAD_Text(fisier->text())) {
+    case sad_import::Rezultat_Procedura::Citit:
+        break;
+    case sad_import::Rezultat_Procedura::Neinceput:
+        return;
+    case sad_import::Rezultat_Procedura::Esuat:
+        // None of the three may offer to work on a DVV that was not read.
+        Cmd_DVV->hide();
+        Cmd_Recalculeaza->hide();
+        CmdTipareste->hide();
         return;
     }
-    Frm_bara_progres::Inchide();
     Cmd_DVV->show();
     const bool corecte = Totaluri_Corecte(Diferenta_Totaluri());
     Cmd_Recalculeaza->setVisible(!corecte);

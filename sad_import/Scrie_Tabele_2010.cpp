@@ -1,18 +1,17 @@
 #include "sad_import/Scrie_Tabele_2010.h"
 
+#include "common/Compact_Database.h"
+#include "common/Eroare.h"
+#include "common/Frm_bara_progres.h"
+#include "common/Globale.h"
+#include "common/Operatii_String.h"
+#include "common/Verifica_Exista_Fisier.h"
+#include "common/Verifica_Null.h"
 #include "platform/Dialogs.h"
 #include "platform/FixedWidthReader.h"
-#include "platform/Forms.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Recordset.h"
 #include "platform/TextFile.h"
-#include "sad_import/Frm_bara_progres.h"
-#include "shell/Compact_Database.h"
-#include "shell/Eroare.h"
-#include "shell/Globale.h"
-#include "shell/Operatii_String.h"
-#include "shell/Verifica_Exista_Fisier.h"
-#include "shell/Verifica_Null.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -808,33 +807,25 @@ Rezultat_Import Importa_SAD(platform::Connection &db, const QByteArray &continut
 
 namespace {
 
-void ascundeVizualizare()
-{
-    // The import window offers "Vizualizare DVV" only over a DVV that was read.
-    if (platform::Form *fereastra = platform::Forms::find(QStringLiteral("Frm_DVV_Creeaza")))
-        if (QWidget *buton = fereastra->findChild<QWidget *>(QStringLiteral("Cmd_DVV")))
-            buton->setVisible(false);
-}
-
-void raporteazaEsec(const Eroare_Import &eroare)
+Rezultat_Procedura raporteazaEsec(const Eroare_Import &eroare)
 {
     Frm_bara_progres::Inchide();
     platform::Dialogs::msgBox(Text_Mesaj_Eroare(eroare), platform::MsgButtons::Ok, platform::MsgIcon::Critical,
                               QStringLiteral("MESAJ"));
-    ascundeVizualizare();
+    return Rezultat_Procedura::Esuat;
 }
 
 } // namespace
 
-bool Importa_SAD_Text(const QString &caleFisier)
+Rezultat_Procedura Importa_SAD_Text(const QString &caleFisier)
 {
     // Without date.mdb nothing is read, shown or saved: the user hears why.
     if (!Asigura_Conexiune_Principala())
-        return false;
+        return Rezultat_Procedura::Neinceput;
     if (!Exista_Fisier(caleFisier)) {
         platform::Dialogs::msgBox(Mesaj_Selectati_Fisier, platform::MsgButtons::Ok, platform::MsgIcon::Critical,
                                   QStringLiteral("EROARE"));
-        return false;
+        return Rezultat_Procedura::Neinceput;
     }
     // The file check accepts a path in quotes (as a file manager copies it);
     // the reading takes the same file.
@@ -853,32 +844,29 @@ bool Importa_SAD_Text(const QString &caleFisier)
                      folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
 
         std::variant<QByteArray, Eroare_Import> citit = Citeste_Fisier_SAD(cale);
-        if (const Eroare_Import *e = std::get_if<Eroare_Import>(&citit)) {
-            raporteazaEsec(*e);
-            return false;
-        }
+        if (const Eroare_Import *e = std::get_if<Eroare_Import>(&citit))
+            return raporteazaEsec(*e);
         const Rezultat_Import r =
             Importa_SAD(Conexiune_Principala, std::get<QByteArray>(citit), numeFisier, setari, bara);
         switch (r.stare) {
         case Rezultat_Import::Stare::Scris:
             Frm_bara_progres::Inchide();
-            return true;
+            return Rezultat_Procedura::Citit;
         case Rezultat_Import::Stare::Prea_Putine_Linii:
             platform::Dialogs::msgBox(Mesaj_Doar_O_Linie, platform::MsgButtons::Ok, platform::MsgIcon::None);
             Frm_bara_progres::Inchide();
-            return false;
+            return Rezultat_Procedura::Neinceput;
         case Rezultat_Import::Stare::Esuat:
-            raporteazaEsec(r.eroare);
-            return false;
+            return raporteazaEsec(r.eroare);
         }
     } catch (const platform::DbError &e) {
-        raporteazaEsec({Cod_Eroare::Baza_De_Date, e.message()});
+        return raporteazaEsec({Cod_Eroare::Baza_De_Date, e.message()});
     } catch (const Eroare &e) {
-        raporteazaEsec({e.numar(), e.descriere()});
+        return raporteazaEsec({e.numar(), e.descriere()});
     } catch (const std::exception &e) {
-        raporteazaEsec({Cod_Eroare::Baza_De_Date, QString::fromLocal8Bit(e.what())});
+        return raporteazaEsec({Cod_Eroare::Baza_De_Date, QString::fromLocal8Bit(e.what())});
     }
-    return false;
+    return Rezultat_Procedura::Esuat;
 }
 
 } // namespace sad_import

@@ -10,9 +10,9 @@
 // The whole file is read and checked before the DVV is touched; the tables are
 // then emptied and filled in one transaction, so a SAD that cannot be imported
 // leaves the DVV that was there before exactly as it was.
+#include "common/Progres.h"
 #include "platform/Database.h"
 #include "platform/Variant.h"
-#include "sad_import/Progres.h"
 
 #include <QByteArray>
 #include <QString>
@@ -86,13 +86,21 @@ Rezultat_Import Importa_SAD(platform::Connection &db, const QByteArray &continut
                             const QString &numeFisier, const Setari_Import &setari,
                             Progres *progres = nullptr);
 
-// The procedure of the import window: the full path of the SAD text in, true
-// when the DVV was written. Works on Conexiune_Principala with the settings
-// globals, shows Frm_bara_progres while it runs and closes it before it
-// returns, saves the file's folder as the setting LastPath, and reports every
-// failure in a message of its own (and then hides "Vizualizare DVV" of the
-// import window when that window is loaded).
-bool Importa_SAD_Text(const QString &caleFisier);
+// What the procedure of the import window did, as that window needs to know it.
+enum class Rezultat_Procedura {
+    Citit,     // the DVV was written
+    Neinceput, // nothing was read: no usable date.mdb, no file, or a text of
+               // under two data lines; the window stays as it was
+    Esuat,     // the import failed on the way: the DVV that was there stays,
+               // and the window offers nothing to do with a DVV it did not read
+};
+
+// The procedure of the import window: the full path of the SAD text in.
+// Works on Conexiune_Principala with the settings globals, shows
+// Frm_bara_progres while it runs and closes it before it returns, saves the
+// file's folder as the setting LastPath, and reports every failure in a message
+// of its own.
+Rezultat_Procedura Importa_SAD_Text(const QString &caleFisier);
 
 // The messages, as the user reads them.
 inline const QString Mesaj_Selectati_Fisier = QStringLiteral("Selectati un fisier");

@@ -1,12 +1,12 @@
 #include "shell/FRM_About.h"
 
+#include "common/Globale.h"
 #include "platform/Dialogs.h"
 #include "platform/MyButton.h"
 #include "platform/Screen.h"
 #include "platform/Shell.h"
 #include "shell/EtichetaClic.h"
 #include "shell/Frm_Meniu_Principal.h"
-#include "shell/Globale.h"
 
 #include <QDate>
 #include <QFont>

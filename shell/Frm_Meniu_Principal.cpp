@@ -1,5 +1,11 @@
 #include "shell/Frm_Meniu_Principal.h"
 
+#include "common/Compact_Database.h"
+#include "common/Eroare.h"
+#include "common/Globale.h"
+#include "common/Inchide_Formuri.h"
+#include "common/Salvare_La_Iesire.h"
+#include "common/Verifica_Exista_Fisier.h"
 #include "editing/Frm_Pagini_Prima.h"
 #include "editing/Frm_Pagini_Restul.h"
 #include "editing/Frm_Pozitionare_Sume.h"
@@ -9,17 +15,12 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Screen.h"
 #include "platform/Shell.h"
-#include "printing/Frm_Setare_Margini.h"
 #include "printing/Frm_selectie_tiparire.h"
+#include "printing/Frm_Setare_Margini.h"
 #include "sad_import/Frm_DVV_Creeaza.h"
-#include "shell/Compact_Database.h"
-#include "shell/Eroare.h"
 #include "shell/EtichetaClic.h"
 #include "shell/FRM_About.h"
 #include "shell/Frm_Setari_Implicite.h"
-#include "shell/Globale.h"
-#include "shell/Inchide_Formuri.h"
-#include "shell/Verifica_Exista_Fisier.h"
 
 #include <QAction>
 #include <QDate>
@@ -145,34 +146,6 @@ QString textEroare(const std::exception &e)
     return Motiv_Eroare(e);
 }
 
-// A step that stands on its own: its failure is skipped and the next one runs.
-template <class F>
-void pas(F &&step)
-{
-    try {
-        step();
-    } catch (...) {
-    }
-}
-
-// ---- store before the program ends
-
-struct Salvare {
-    QPointer<platform::Form> fereastra;
-    std::function<void()> salveaza;
-};
-
-std::vector<Salvare> &salvari()
-{
-    static std::vector<Salvare> list;
-    return list;
-}
-
-void curataSalvari()
-{
-    auto &list = salvari();
-    std::erase_if(list, [](const Salvare &s) { return s.fereastra.isNull(); });
-}
 
 } // namespace
 
@@ -191,42 +164,6 @@ Deschideri_Meniu_Principal &Deschideri_Meniu()
         return o;
     }();
     return openers;
-}
-
-void Inregistreaza_Salvare_La_Iesire(platform::Form *window, std::function<void()> salveaza)
-{
-    if (!window || !salveaza)
-        return;
-    curataSalvari();
-    for (Salvare &s : salvari()) {
-        if (s.fereastra == window) {
-            s.salveaza = std::move(salveaza);
-            return;
-        }
-    }
-    salvari().push_back(Salvare{QPointer<platform::Form>(window), std::move(salveaza)});
-}
-
-void Retrage_Salvare_La_Iesire(platform::Form *window)
-{
-    std::erase_if(salvari(), [window](const Salvare &s) { return s.fereastra.isNull() || s.fereastra == window; });
-}
-
-void Salveaza_Ferestrele_La_Iesire()
-{
-    curataSalvari();
-    // A copy: a store may unload its window, and with it its registration.
-    const std::vector<Salvare> list = salvari();
-    for (const Salvare &s : list) {
-        // A window that has unloaded stored its record as it went.
-        if (!s.fereastra || !platform::Forms::loaded().contains(s.fereastra.data()))
-            continue;
-        try {
-            s.salveaza();
-        } catch (...) {
-            // One editor that cannot store does not keep the next from storing.
-        }
-    }
 }
 
 // ---------------------------------------------------------------- window
@@ -368,19 +305,19 @@ void Frm_Meniu_Principal::construiesteMeniul()
 
 void Frm_Meniu_Principal::onLoad()
 {
-    pas([this] { setWindowState(windowState() | Qt::WindowMaximized); });
-    pas([this] { setCaption(QStringLiteral("Corvane") + QStringLiteral("   versiunea  ") + Versiune_Text()); });
-    pas([this] { T->setText(platform::Dialogs::displayText(Titlu_Produs)); });
-    pas([this] {
+    Continua_Dupa_Eroare([this] { setWindowState(windowState() | Qt::WindowMaximized); });
+    Continua_Dupa_Eroare([this] { setCaption(QStringLiteral("Corvane") + QStringLiteral("   versiunea  ") + Versiune_Text()); });
+    Continua_Dupa_Eroare([this] { T->setText(platform::Dialogs::displayText(Titlu_Produs)); });
+    Continua_Dupa_Eroare([this] {
         EU1->setText(Prefix_Drepturi + QString::number(QDate::currentDate().year()).rightJustified(4, QLatin1Char('0'))
                      + QStringLiteral(", ") + Date_Furnizor::NumeFirma);
     });
-    pas([this] {
+    Continua_Dupa_Eroare([this] {
         EU2->setText(QStringLiteral("Telefon : ") + Date_Furnizor::Telefon);
         EU3->setText(QStringLiteral("Email : ") + Date_Furnizor::Email);
     });
-    pas([this] { lbl_vers->setText(QStringLiteral("Versiunea: ") + Versiune_Text()); });
-    pas([this] {
+    Continua_Dupa_Eroare([this] { lbl_vers->setText(QStringLiteral("Versiunea: ") + Versiune_Text()); });
+    Continua_Dupa_Eroare([this] {
         const double h = Inaltime_Ecran;
         const double w = Latime_Ecran;
         // The line is a horizontal stroke one pixel high from (0, h - 1650) to
@@ -408,12 +345,12 @@ void Frm_Meniu_Principal::Form_Resize()
     const double h = outer.height();
     const double tLeft = w / 2 - T_Latime / 2;
     const double tTop = h / 2 - T_Inaltime - 1000;
-    pas([&] { moveTwips(T, tLeft, tTop); });
-    pas([&] { moveTwips(Label5, tLeft, h / 2 - T_Inaltime / 2 + T_Inaltime - 1700); });
-    pas([&] { moveTwips(CmdDVV, w / 2 - CmdDVV_Latime / 2, h - 2800); });
-    pas([&] { moveTwips(CmdPDF, 1000, h - 2800); });
-    pas([&] { moveTwips(Label1, 480, h - 1500); });
-    pas([&] { moveTwips(lbl_vers, tLeft, tTop + 1500); });
+    Continua_Dupa_Eroare([&] { moveTwips(T, tLeft, tTop); });
+    Continua_Dupa_Eroare([&] { moveTwips(Label5, tLeft, h / 2 - T_Inaltime / 2 + T_Inaltime - 1700); });
+    Continua_Dupa_Eroare([&] { moveTwips(CmdDVV, w / 2 - CmdDVV_Latime / 2, h - 2800); });
+    Continua_Dupa_Eroare([&] { moveTwips(CmdPDF, 1000, h - 2800); });
+    Continua_Dupa_Eroare([&] { moveTwips(Label1, 480, h - 1500); });
+    Continua_Dupa_Eroare([&] { moveTwips(lbl_vers, tLeft, tTop + 1500); });
 }
 
 void Frm_Meniu_Principal::onUnload()
@@ -548,7 +485,7 @@ void Frm_Meniu_Principal::Setari_margini_Click()
 
 void Frm_Meniu_Principal::Ajutor_Click()
 {
-    pas([] {
+    Continua_Dupa_Eroare([] {
         const QString pagina = platform::ProgramFolder::file(Pagina_Ajutor);
         if (platform::Shell::openDocument(pagina))
             return;
@@ -570,7 +507,7 @@ void Frm_Meniu_Principal::Label1_Click()
 
 void Frm_Meniu_Principal::Label5_Click()
 {
-    pas([] { platform::Shell::openUrl(Pagina_Web_Furnizor); });
+    Continua_Dupa_Eroare([] { platform::Shell::openUrl(Pagina_Web_Furnizor); });
 }
 
 void Frm_Meniu_Principal::Info_Click()
@@ -586,7 +523,7 @@ void Frm_Meniu_Principal::CmdPDF_Click()
     } else if (Exista_Fisier(Cale_Foxit_Program())) {
         reader = Cale_Foxit_Program();
     } else {
-        pas([] {
+        Continua_Dupa_Eroare([] {
             const QString crlf = QStringLiteral("\r\n");
             msgBox(QStringLiteral("Nu pot sa localizez aplicatia Foxit Reader") + crlf
                        + QStringLiteral("Descarcati Foxit Reader si instalati in locatia: ") + crlf
@@ -598,24 +535,24 @@ void Frm_Meniu_Principal::CmdPDF_Click()
     }
 
     QString chosen;
-    pas([&] { chosen = platform::Dialogs::fileOpen(QString(), Filtru_PDF, QString()); });
+    Continua_Dupa_Eroare([&] { chosen = platform::Dialogs::fileOpen(QString(), Filtru_PDF, QString()); });
     // Cancelling the dialog leaves no file: the command ends here.
     if (!Exista_Fisier(reader) || !Exista_Fisier(chosen))
         return;
-    pas([] {
+    Continua_Dupa_Eroare([] {
         msgBox(QStringLiteral("Folositi optiunea: File -> Save As...  si apoi selectati Save As Type: Text"),
                MsgButtons::Ok, MsgIcon::Information);
     });
     // The file goes to the reader as one argument, whatever its name holds.
-    pas([&] { platform::Shell::startProgram(reader, QStringList{chosen}); });
+    Continua_Dupa_Eroare([&] { platform::Shell::startProgram(reader, QStringList{chosen}); });
 }
 
 void Frm_Meniu_Principal::Iesire_Click()
 {
     const QString path = platform::ProgramFolder::file(Cale_Baza_DVV);
     // An open editor stores its record while the shared connection is still open.
-    pas([this] { Salveaza_O_Data(); });
-    pas([] { platform::Screen::setBusy(true); });
+    Continua_Dupa_Eroare([this] { Salveaza_O_Data(); });
+    Continua_Dupa_Eroare([] { platform::Screen::setBusy(true); });
     // A size that cannot be taken does not spare the compaction; the
     // compaction itself does nothing when the file is missing.
     bool compacteaza = true;
@@ -625,10 +562,10 @@ void Frm_Meniu_Principal::Iesire_Click()
         compacteaza = true;
     }
     if (compacteaza)
-        pas([&] { Compacteaza_Pe_Loc(path); });
-    pas([] { platform::Screen::setBusy(false); });
-    pas([] { platform::doEvents(); });
+        Continua_Dupa_Eroare([&] { Compacteaza_Pe_Loc(path); });
+    Continua_Dupa_Eroare([] { platform::Screen::setBusy(false); });
+    Continua_Dupa_Eroare([] { platform::doEvents(); });
     // Names that no window bears: every window goes, the main window first, and
     // its unloading ends the program.
-    pas([] { Inchide_Alte_Formuri(QStringLiteral("12"), QStringLiteral("21")); });
+    Continua_Dupa_Eroare([] { Inchide_Alte_Formuri(QStringLiteral("12"), QStringLiteral("21")); });
 }

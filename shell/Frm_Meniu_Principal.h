@@ -108,8 +108,9 @@ private:
 };
 
 // ---- The windows of the other parts, as the menu opens them ----------------
-// Each part sets its opener once, when the program starts. When an opener is
-// called, the command has already closed the other windows where it does so
+// Each opener starts as the main window's own way of opening its window (see
+// Deschideri_Meniu in the .cpp); tests put theirs in its place. When an opener
+// is called, the command has already closed the other windows where it does so
 // and set Mod_Manual, Selectie_Tiparire or Document_Margini. An opener left
 // empty makes its items stop there.
 struct Deschideri_Meniu_Principal {
@@ -122,15 +123,3 @@ struct Deschideri_Meniu_Principal {
     std::function<void()> Frm_Setare_Margini;     // "Setari margini DVV": modeless
 };
 Deschideri_Meniu_Principal &Deschideri_Meniu();
-
-// ---- Before the program ends -----------------------------------------------
-// An open window that holds unstored work (an editor's record) registers how
-// to store it. When the program ends, by "Iesire" (before the compaction) or by
-// the main window's close box, the main window runs the stores of the windows
-// that are still loaded, once each, in the order they registered. A window's
-// registration is dropped when it unloads (Retrage) or is destroyed;
-// registering the same window again replaces its store.
-void Inregistreaza_Salvare_La_Iesire(platform::Form *window, std::function<void()> salveaza);
-void Retrage_Salvare_La_Iesire(platform::Form *window);
-// Runs them now; a store that throws does not keep the others from running.
-void Salveaza_Ferestrele_La_Iesire();

@@ -1,8 +1,8 @@
 #include "shell/Frm_Pornire.h"
 
+#include "common/Globale.h"
 #include "platform/Screen.h"
 #include "shell/Frm_Meniu_Principal.h"
-#include "shell/Globale.h"
 
 #include <QFont>
 #include <QGuiApplication>

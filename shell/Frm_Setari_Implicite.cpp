@@ -1,13 +1,13 @@
 #include "shell/Frm_Setari_Implicite.h"
 
+#include "common/Compact_Database.h"
+#include "common/Eroare.h"
+#include "common/Globale.h"
+#include "common/Verifica_Null.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/Screen.h"
 #include "platform/Variant.h"
-#include "shell/Compact_Database.h"
-#include "shell/Eroare.h"
-#include "shell/Globale.h"
-#include "shell/Verifica_Null.h"
 
 #include <QCheckBox>
 #include <QComboBox>

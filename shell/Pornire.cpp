@@ -1,5 +1,14 @@
 #include "shell/Pornire.h"
 
+#include "common/EU_Registrii_Operatii.h"
+#include "common/Eroare.h"
+#include "common/Globale.h"
+#include "common/Registrii_Setatri_Default.h"
+#include "common/Setare_Pagini.h"
+#include "common/Setare_Printer.h"
+#include "common/Setari_Valori.h"
+#include "common/Transforma_Nr_EN.h"
+#include "common/Verifica_Exista_Fisier.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/FileReplacement.h"
@@ -7,14 +16,6 @@
 #include "platform/ProgramFolder.h"
 #include "platform/RegistryStore.h"
 #include "platform/UserLocale.h"
-#include "shell/EU_Registrii_Operatii.h"
-#include "shell/Globale.h"
-#include "shell/Registrii_Setatri_Default.h"
-#include "shell/Setare_Pagini.h"
-#include "shell/Setare_Printer.h"
-#include "shell/Setari_Valori.h"
-#include "shell/Transforma_Nr_EN.h"
-#include "shell/Verifica_Exista_Fisier.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -50,11 +51,7 @@ State &state()
 template <class F>
 void pas(F &&step)
 {
-    try {
-        step();
-    } catch (...) {
-        Pornire::Scrie_Eroare_Pornire();
-    }
+    Continua_Dupa_Eroare(std::forward<F>(step), [](const std::exception *) { Pornire::Scrie_Eroare_Pornire(); });
 }
 
 QString pathOfDvvDatabase()
@@ -68,42 +65,9 @@ QString pathOfDvvDatabase()
 
 namespace Pornire {
 
-QString Cale_Jurnal()
-{
-    return platform::ProgramFolder::file(QStringLiteral("System\\erori.txt"));
-}
-
-QString Linie_Jurnal(const QDateTime &moment, const QString &procedura)
-{
-    // The general date form: the short date and the long time, and the date
-    // alone at midnight sharp, as the platform has always written it.
-    const QString date = moment.date().toString(platform::UserLocale::shortDateFormat());
-    const QTime time = moment.time();
-    QString when = date;
-    if (time.hour() != 0 || time.minute() != 0 || time.second() != 0)
-        when += QLatin1Char(' ') + time.toString(platform::UserLocale::longTimeFormat());
-    return when + QStringLiteral("\tSUB\t") + procedura;
-}
-
 QString Linie_Eroare_Pornire(const QDateTime &moment)
 {
     return Linie_Jurnal(moment, QStringLiteral("Main - PORNIRE"));
-}
-
-void Scrie_Eroare(const QString &procedura)
-{
-    try {
-        QFile log(Cale_Jurnal());
-        if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
-            return;
-        // One write per line: a failure cannot leave half a line behind that the
-        // next line would be glued to.
-        const QByteArray line = (Linie_Jurnal(QDateTime::currentDateTime(), procedura) + QStringLiteral("\r\n")).toUtf8();
-        log.write(line);
-        log.close();
-    } catch (...) {
-        // A log that cannot be written loses the line; the program goes on.
-    }
 }
 
 void Scrie_Eroare_Pornire()

@@ -34,11 +34,6 @@ void Scrie_Eroare_Pornire();
 // The line's text for a given moment (without CR LF).
 QString Linie_Eroare_Pornire(const QDateTime &moment);
 
-// The same line for another procedure of the program that has no message of
-// its own for a failure: "Compacteaza_Pe_Loc - COMPACT_DATABASE" in place of
-// "Main - PORNIRE".
-void Scrie_Eroare(const QString &procedura);
-QString Linie_Jurnal(const QDateTime &moment, const QString &procedura);
 
 // The files the program replaces whole (date.mdb, pagini.ini, the registry
 // store, the favourites list), and the removal of the temporary files that a
@@ -47,8 +42,6 @@ QString Linie_Jurnal(const QDateTime &moment, const QString &procedura);
 QStringList Fisiere_Inlocuite();
 void Curata_Inlocuiri_Intrerupte();
 
-// Full path of System\erori.txt.
-QString Cale_Jurnal();
 
 // ---- Seams ---------------------------------------------------------------
 // The single-instance lock: a file lock held for the life of the process, on

@@ -4,12 +4,13 @@
 // text, scripted dialogs, the program's main window (which every opener keeps,
 // whose icon the editors take and whose menu opens them), and helpers that act
 // as a user does.
-#include "common/ActiveWindow.h"
-#include "common/ScopedForms.h"
-#include "common/ScriptedDialogs.h"
-#include "common/TempProgramFolder.h"
-#include "common/VariantPrinter.h"
+#include "support/ActiveWindow.h"
+#include "support/ScopedForms.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempProgramFolder.h"
+#include "support/VariantPrinter.h"
 
+#include "common/Globale.h"
 #include "platform/Database.h"
 #include "platform/Forms.h"
 #include "platform/Screen.h"
@@ -17,7 +18,6 @@
 #include "platform/Variant.h"
 #include "sad_import/Scrie_Tabele_2010.h"
 #include "shell/Frm_Meniu_Principal.h"
-#include "shell/Globale.h"
 
 #include <QApplication>
 #include <QFile>

@@ -3,16 +3,16 @@
 // folder of their own (with the delivered Pozitionare.mdb), scripted dialogs,
 // an empty window collection, and the lookup request and connections at their
 // start values.
-#include "common/ScopedForms.h"
-#include "common/ScriptedDialogs.h"
-#include "common/TempProgramFolder.h"
+#include "support/ScopedForms.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempProgramFolder.h"
 
+#include "common/Globale.h"
 #include "editing/Cautare.h"
 #include "editing/Frm_CautareTabele.h"
 #include "editing/Frm_Pozitionare_Sume.h"
-#include "platform/DataGrid.h"
 #include "platform/Database.h"
-#include "shell/Globale.h"
+#include "platform/DataGrid.h"
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>

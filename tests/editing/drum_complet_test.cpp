@@ -4,11 +4,13 @@
 // elements typed in, "Redistribuie Sumele", and the sheets editor. Every lei
 // amount and statistical value in date.mdb is then checked against amounts
 // worked out by hand, under "." and ",".
-#include "common/ActiveWindow.h"
-#include "common/ScopedForms.h"
-#include "common/ScriptedDialogs.h"
-#include "common/TempProgramFolder.h"
+#include "support/ActiveWindow.h"
+#include "support/ScopedForms.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempProgramFolder.h"
 
+#include "common/Compact_Database.h"
+#include "common/Globale.h"
 #include "editing/Frm_Pagini_Restul.h"
 #include "editing/Frm_Recalculare_Sume.h"
 #include "platform/Database.h"
@@ -17,9 +19,7 @@
 #include "platform/UserLocale.h"
 #include "platform/Variant.h"
 #include "sad_import/Frm_DVV_Creeaza.h"
-#include "shell/Compact_Database.h"
 #include "shell/Frm_Meniu_Principal.h"
-#include "shell/Globale.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,7 +2,7 @@
 // import wrote or on an empty one (manual creation), with the row checked in
 // the database.
 #include "EditorFixture.h"
-#include "common/DatabaseLock.h"
+#include "support/DatabaseLock.h"
 
 #include "editing/Frm_Pagini_Prima.h"
 #include "editing/Frm_Pagini_Restul.h"

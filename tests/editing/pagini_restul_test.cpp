@@ -1,7 +1,7 @@
 // The sheets editor driven as a user drives it: keys, clicks and focus, on a DVV
 // that the real import wrote, with the rows checked in the database.
 #include "EditorFixture.h"
-#include "common/DatabaseLock.h"
+#include "support/DatabaseLock.h"
 
 #include "editing/Frm_Pagini_Prima.h"
 #include "editing/Frm_Pagini_Restul.h"

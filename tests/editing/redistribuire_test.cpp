@@ -1,9 +1,9 @@
 // The spreading of freight, insurance, other costs and deductions over the
 // articles, and the rounding pass, run on a real date.mdb: every amount the
 // run writes is checked against an amount worked out by hand.
-#include "common/RecordingProgress.h"
-#include "common/TempProgramFolder.h"
-#include "common/VariantPrinter.h"
+#include "support/RecordingProgress.h"
+#include "support/TempProgramFolder.h"
+#include "support/VariantPrinter.h"
 
 #include "editing/Redistribuire_Sume.h"
 #include "platform/Database.h"

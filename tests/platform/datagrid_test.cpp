@@ -1,9 +1,9 @@
-#include "platform/DataGrid.h"
 #include "platform/Database.h"
+#include "platform/DataGrid.h"
 #include "platform/Recordset.h"
 
-#include "common/ScriptedDialogs.h"
-#include "common/TempProgramFolder.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempProgramFolder.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,10 +1,10 @@
-#include "platform/DataReport.h"
 #include "platform/Database.h"
+#include "platform/DataReport.h"
 #include "platform/Recordset.h"
 #include "platform/UserLocale.h"
 
-#include "common/ScriptedDialogs.h"
-#include "common/TempProgramFolder.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempProgramFolder.h"
 
 #include <QFile>
 #include <QFontInfo>

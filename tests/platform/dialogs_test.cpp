@@ -1,5 +1,5 @@
-#include "common/ScriptedDialogs.h"
 #include "platform/Dialogs.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>

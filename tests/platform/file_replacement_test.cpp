@@ -1,6 +1,6 @@
 #include "platform/FileReplacement.h"
 
-#include "common/ChildProcess.h"
+#include "support/ChildProcess.h"
 
 #include <QDir>
 #include <QFile>

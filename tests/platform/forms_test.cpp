@@ -1,5 +1,5 @@
-#include "common/ScopedForms.h"
 #include "platform/Forms.h"
+#include "support/ScopedForms.h"
 
 #include <QApplication>
 #include <QLabel>

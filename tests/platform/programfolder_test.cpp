@@ -1,5 +1,5 @@
-#include "common/TempProgramFolder.h"
 #include "platform/ProgramFolder.h"
+#include "support/TempProgramFolder.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "platform/Database.h"
 #include "platform/Recordset.h"
 
-#include "common/TempProgramFolder.h"
+#include "support/TempProgramFolder.h"
 
 #include <QFile>
 #include <QSet>

@@ -1,5 +1,5 @@
-#include "common/RecordingShell.h"
 #include "platform/Shell.h"
+#include "support/RecordingShell.h"
 
 #include <QDesktopServices>
 #include <QDir>

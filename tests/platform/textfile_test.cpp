@@ -1,6 +1,6 @@
 #include "platform/TextFile.h"
 
-#include "common/ChildProcess.h"
+#include "support/ChildProcess.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "platform/UserLocale.h"
 #include "platform/Variant.h"
-#include "common/TempProgramFolder.h"
+#include "support/TempProgramFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "PrintFixture.h"
 
+#include "common/Globale.h"
 #include "platform/TextFile.h"
-#include "shell/Globale.h"
 
 #include <QDir>
 #include <QFileInfo>

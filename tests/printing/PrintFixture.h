@@ -2,12 +2,12 @@
 // What the printing tests share: a program folder with a DVV written into its
 // date.mdb, the settings the printing reads, and a look at the printed PDF as a
 // reader gets it (its words with their boxes, a page as pixels).
-#include "common/ScriptedDialogs.h"
-#include "common/TempProgramFolder.h"
 #include "platform/Database.h"
 #include "platform/ReportLayout.h"
 #include "platform/UserLocale.h"
 #include "platform/Variant.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempProgramFolder.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -6,10 +6,10 @@
 #include "PrintFixture.h"
 #include "PrivateCups.h"
 
+#include "common/Globale.h"
 #include "platform/Dialogs.h"
 #include "printing/Rapoarte.h"
 #include "printing/Tipariri.h"
-#include "shell/Globale.h"
 
 #include <QFile>
 #include <QPrinter>

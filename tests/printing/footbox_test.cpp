@@ -4,11 +4,11 @@
 // each shows for its fixture stays in mod1_test.cpp and mod2_test.cpp.
 #include "SheetLayouts.h"
 
+#include "common/Globale.h"
 #include "platform/DataReport.h"
 #include "platform/UserLocale.h"
 #include "printing/Rapoarte.h"
 #include "printing/Tipariri.h"
-#include "shell/Globale.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 // the same way twice, and says when there is nothing to print.
 #include "SheetLayouts.h"
 
+#include "common/Globale.h"
 #include "platform/DataReport.h"
 #include "platform/UserLocale.h"
 #include "printing/Rapoarte.h"
 #include "printing/Tipariri.h"
-#include "shell/Globale.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The print-selection window, driven as the user drives it.
 #include "PrintFixture.h"
 
-#include "common/ScopedForms.h"
+#include "common/Globale.h"
 #include "platform/Screen.h"
 #include "printing/Frm_selectie_tiparire.h"
-#include "shell/Globale.h"
+#include "support/ScopedForms.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,16 +1,16 @@
 #include "printing/Frm_Setare_Margini.h"
 
-#include "common/ChildProcess.h"
-#include "common/ScopedForms.h"
-#include "common/ScriptedDialogs.h"
-#include "common/TempProgramFolder.h"
+#include "support/ChildProcess.h"
+#include "support/ScopedForms.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempProgramFolder.h"
 
+#include "common/Globale.h"
+#include "common/Setare_Pagini.h"
 #include "ControlDialogs.h"
 #include "numerel/Numerel.h"
 #include "platform/Dialogs.h"
 #include "shell/Frm_Meniu_Principal.h"
-#include "shell/Globale.h"
-#include "shell/Setare_Pagini.h"
 
 #include <QAction>
 #include <QDir>

@@ -2,11 +2,11 @@
 // dialog to a PDF file and read back as a reader gets them.
 #include "SheetLayouts.h"
 
+#include "common/Globale.h"
 #include "platform/DataReport.h"
 #include "platform/UserLocale.h"
 #include "printing/Rapoarte.h"
 #include "printing/Tipariri.h"
-#include "shell/Globale.h"
 
 #include <QFile>
 

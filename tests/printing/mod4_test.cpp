@@ -4,11 +4,11 @@
 // reader gets them.
 #include "SheetLayouts.h"
 
+#include "common/Globale.h"
 #include "platform/DataReport.h"
 #include "platform/UserLocale.h"
 #include "printing/Rapoarte.h"
 #include "printing/Tipariri.h"
-#include "shell/Globale.h"
 
 #include <QFile>
 

@@ -2,14 +2,14 @@
 // scripted print dialog to a PDF file and read back as a reader gets it.
 #include "SheetLayouts.h"
 
+#include "common/Eroare.h"
+#include "common/Globale.h"
 #include "platform/DataReport.h"
 #include "platform/TextFile.h"
 #include "platform/UserLocale.h"
 #include "printing/Rapoarte.h"
 #include "printing/Tipariri.h"
 #include "printing/Val_Total.h"
-#include "shell/Eroare.h"
-#include "shell/Globale.h"
 
 #include <QDir>
 #include <QFile>

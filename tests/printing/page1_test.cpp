@@ -2,11 +2,11 @@
 // back as a reader gets it.
 #include "PrintFixture.h"
 
+#include "common/Globale.h"
 #include "platform/DataReport.h"
 #include "platform/UserLocale.h"
 #include "printing/Rapoarte.h"
 #include "printing/Tipariri.h"
-#include "shell/Globale.h"
 
 #include <QFile>
 #include <QRegularExpression>

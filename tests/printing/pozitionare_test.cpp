@@ -1,10 +1,10 @@
 // Moving controls and setting captions from the rows of Pozitionare_Controale.
 #include "PrintFixture.h"
 
+#include "common/Eroare.h"
 #include "platform/DataReport.h"
 #include "printing/Pozitioneaza_Controale.h"
 #include "printing/Rapoarte.h"
-#include "shell/Eroare.h"
 
 #include <QFile>
 
@@ -155,14 +155,24 @@ TEST(Pozitionare, MissingDatabaseFails)
 TEST(Pozitionare, DeliveredRowsNameControlsTheLayoutsHave)
 {
     // The delivered table may hold rows for the layouts this build prints; every
-    // one of them must find its controls, or that layout would never print.
+    // one of them must find its controls, or that layout would never print. It
+    // is delivered empty, so one row of the test's own, for layout 3 only,
+    // names a control no layout has: it stops layout 3, and no other.
     DvvFolder dvv;
     ASSERT_TRUE(dvv.isValid());
+    dvv.addPositioning(move(3, "Nu_Exista_In_Macheta", "Nici_Aceasta"));
+    int layouts = 0;
     for (const QString &name : Rapoarte_Disponibile()) {
         if (!name.startsWith("Rep_DVV_pag_restul_Mod_"))
             continue;
         SCOPED_TRACE(name.toStdString());
+        ++layouts;
+        const auto mod = std::uint8_t(name.right(1).toInt());
         platform::DataReport layout(Cale_Raport(name));
-        EXPECT_NO_THROW(Pozitioneaza_Controale(layout, std::uint8_t(name.right(1).toInt())));
+        if (mod == 3)
+            EXPECT_ANY_THROW(Pozitioneaza_Controale(layout, mod));
+        else
+            EXPECT_NO_THROW(Pozitioneaza_Controale(layout, mod));
     }
+    EXPECT_EQ(layouts, 8);
 }

@@ -1,8 +1,8 @@
 #include "PrintFixture.h"
 
+#include "common/Eroare.h"
 #include "printing/Tipariri.h"
 #include "printing/Val_Total.h"
-#include "shell/Eroare.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,16 +2,16 @@
 // What the import's tests share: a program folder of their own with the
 // delivered date.mdb, a connection to it, the fixture SADs, a record of the
 // progress steps and a full picture of the DVV tables to compare.
-#include "common/RecordingProgress.h"
-#include "common/ScopedForms.h"
-#include "common/ScriptedDialogs.h"
-#include "common/TempProgramFolder.h"
-#include "common/VariantPrinter.h"
+#include "support/RecordingProgress.h"
+#include "support/ScopedForms.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempProgramFolder.h"
+#include "support/VariantPrinter.h"
 
+#include "common/Progres.h"
 #include "platform/Database.h"
 #include "platform/UserLocale.h"
 #include "platform/Variant.h"
-#include "sad_import/Progres.h"
 #include "sad_import/Scrie_Tabele_2010.h"
 
 #include <QFile>

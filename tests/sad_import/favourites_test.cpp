@@ -1,7 +1,7 @@
 // The favourite folders of the import window, in System/ListaPreferinte.txt.
-#include "common/ChildProcess.h"
-#include "common/ScriptedDialogs.h"
-#include "common/TempProgramFolder.h"
+#include "support/ChildProcess.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempProgramFolder.h"
 
 #include "platform/TextFile.h"
 #include "sad_import/Lista_Preferinte.h"

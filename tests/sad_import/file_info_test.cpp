@@ -1,5 +1,5 @@
 // The description of a file under the import window's path field.
-#include "common/TempProgramFolder.h"
+#include "support/TempProgramFolder.h"
 
 #include "sad_import/Info_fisiere.h"
 

@@ -2,31 +2,31 @@
 // the path field and its information label, the favourites, the folder
 // dialog, "Citeste fisier" with the totals check, and the three buttons that
 // follow, on a real date.mdb and real files in a folder of the user's.
-#include "common/ActiveWindow.h"
-#include "common/ChildProcess.h"
-#include "common/ScopedForms.h"
-#include "common/ScriptedDialogs.h"
-#include "common/TempProgramFolder.h"
+#include "support/ActiveWindow.h"
+#include "support/ChildProcess.h"
+#include "support/ScopedForms.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempProgramFolder.h"
 
+#include "common/Compact_Database.h"
+#include "common/Frm_bara_progres.h"
+#include "common/Globale.h"
+#include "common/Setari_Valori.h"
 #include "editing/Frm_Pagini_Prima.h"
 #include "editing/Frm_Recalculare_Sume.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystemLists.h"
-#include "platform/MyButton.h"
 #include "platform/Forms.h"
+#include "platform/MyButton.h"
 #include "platform/Screen.h"
 #include "platform/UserLocale.h"
 #include "printing/Frm_selectie_tiparire.h"
 #include "sad_import/Frm_DVV_Creeaza.h"
-#include "sad_import/Frm_bara_progres.h"
 #include "sad_import/Info_fisiere.h"
 #include "sad_import/Lista_Preferinte.h"
 #include "sad_import/Scrie_Tabele_2010.h"
-#include "shell/Compact_Database.h"
 #include "shell/Frm_Meniu_Principal.h"
-#include "shell/Globale.h"
-#include "shell/Setari_Valori.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,18 +3,17 @@
 // beside the user's file.
 #include "sad_import/ImportFixture.h"
 
-#include "common/ChildProcess.h"
+#include "support/ChildProcess.h"
 
+#include "common/Compact_Database.h"
+#include "common/Frm_bara_progres.h"
+#include "common/Globale.h"
+#include "common/Setari_Valori.h"
 #include "platform/Forms.h"
-#include "sad_import/Frm_bara_progres.h"
-#include "shell/Compact_Database.h"
-#include "shell/Globale.h"
-#include "shell/Setari_Valori.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
-#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -25,16 +24,6 @@ using platform::MsgButtons;
 using platform::MsgIcon;
 
 namespace {
-
-// Stands for the import window: the import hides its "Vizualizare DVV".
-class Fereastra_Import : public platform::Form {
-public:
-    Fereastra_Import() : platform::Form(QStringLiteral("Frm_DVV_Creeaza"))
-    {
-        buton = platform::named(new QPushButton(QStringLiteral("Vizualizare DVV"), this), "Cmd_DVV");
-    }
-    QPushButton *buton;
-};
 
 // Runs `action` when the progress label is painted with `text`.
 class OnStep : public QObject {
@@ -74,7 +63,7 @@ protected:
         sad = user.path() + QStringLiteral("/Declaratii SAD/sad_4_articole.txt");
         QDir().mkpath(user.path() + QStringLiteral("/Declaratii SAD"));
         ASSERT_TRUE(writeFile(sad, data(QStringLiteral("sad_4_articole.txt"))));
-        ASSERT_TRUE(sad_import::Importa_SAD_Text(sad));
+        ASSERT_EQ(sad_import::Importa_SAD_Text(sad), sad_import::Rezultat_Procedura::Citit);
         ASSERT_FALSE(platform::Forms::isLoaded<Frm_bara_progres>());
         before = dump(Conexiune_Principala);
     }
@@ -124,7 +113,7 @@ TEST_F(Procedure, AUsersOwnSchemaFileIsLeftAloneAndAReadOnlyFolderIsNoObstacle)
     ASSERT_TRUE(writeFile(dir + QStringLiteral("/schema.ini"), theirs));
     ASSERT_TRUE(writeFile(dir + QStringLiteral("/sad.txt"), data(QStringLiteral("sad_7_articole.txt"))));
     ASSERT_EQ(::chmod(QFile::encodeName(dir).constData(), 0555), 0);
-    EXPECT_TRUE(sad_import::Importa_SAD_Text(dir + QStringLiteral("/sad.txt")));
+    EXPECT_EQ(sad_import::Importa_SAD_Text(dir + QStringLiteral("/sad.txt")), sad_import::Rezultat_Procedura::Citit);
     ::chmod(QFile::encodeName(dir).constData(), 0755);
     EXPECT_EQ(readFile(dir + QStringLiteral("/schema.ini")), theirs);
     EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 2);
@@ -134,7 +123,7 @@ TEST_F(Procedure, AUsersOwnSchemaFileIsLeftAloneAndAReadOnlyFolderIsNoObstacle)
 TEST_F(Procedure, APathInQuotesIsReadAsTheFileItNames)
 {
     const QString path = userFile(QStringLiteral("sapte.txt"), data(QStringLiteral("sad_7_articole.txt")));
-    EXPECT_TRUE(sad_import::Importa_SAD_Text(QStringLiteral("  \"") + path + QStringLiteral("\" ")));
+    EXPECT_EQ(sad_import::Importa_SAD_Text(QStringLiteral("  \"") + path + QStringLiteral("\" ")), sad_import::Rezultat_Procedura::Citit);
     EXPECT_EQ(rows(Conexiune_Principala, QStringLiteral("Pag_1")).at(0).at(QStringLiteral("Fisier_SAD")),
               Variant("sapte.txt"));
 }
@@ -145,7 +134,7 @@ TEST_F(Procedure, AFileThatCannotBeOpenedAsksForAFile)
     for (const QString &path : {user.path() + QStringLiteral("/lipsa.txt"), user.path(), QString(),
                                 user.path() + QStringLiteral("/Declaratii SAD/*.TXT")}) {
         dialogs->expectMessage(QStringLiteral("Selectati un fisier"));
-        EXPECT_FALSE(sad_import::Importa_SAD_Text(path));
+        EXPECT_EQ(sad_import::Importa_SAD_Text(path), sad_import::Rezultat_Procedura::Neinceput);
         const platform::DialogRequest &shown = dialogs->requests().back();
         EXPECT_EQ(shown.title, QStringLiteral("EROARE"));
         EXPECT_EQ(shown.icon, MsgIcon::Critical);
@@ -164,7 +153,7 @@ TEST_F(Procedure, AnUnreadableFileAsksForAFile)
         // The superuser reads every file: the file's owner, without rights to it, imports it.
         const testsupport::ChildResult child = testsupport::runAsUnprivilegedOwner(
             {user.path(), folder.path()}, [&](testsupport::ChildReport &report) {
-                const bool imported = sad_import::Importa_SAD_Text(path);
+                const bool imported = sad_import::Importa_SAD_Text(path) == sad_import::Rezultat_Procedura::Citit;
                 report.add(dialogs->messageTexts().join(QLatin1Char('|')));
                 return imported ? 1 : 0;
             });
@@ -173,7 +162,7 @@ TEST_F(Procedure, AnUnreadableFileAsksForAFile)
         EXPECT_EQ(child.exitCode, 0);
         EXPECT_EQ(child.items, QStringList{QStringLiteral("Selectati un fisier")});
     } else {
-        EXPECT_FALSE(sad_import::Importa_SAD_Text(path));
+        EXPECT_EQ(sad_import::Importa_SAD_Text(path), sad_import::Rezultat_Procedura::Neinceput);
     }
     EXPECT_TRUE(dump(Conexiune_Principala) == before);
 }
@@ -182,7 +171,7 @@ TEST_F(Procedure, ASingleLineSaysThePdfWasSavedWrongly)
 {
     const QString path = userFile(QStringLiteral("o_linie.txt"), "DECLARATIE VAMALA DE IMPORT  Pagina 1\r\n");
     dialogs->expectMessage(QStringLiteral("Doar o linie, salvare incorecta a fisierului PDF"));
-    EXPECT_FALSE(sad_import::Importa_SAD_Text(path));
+    EXPECT_EQ(sad_import::Importa_SAD_Text(path), sad_import::Rezultat_Procedura::Neinceput);
     ASSERT_EQ(dialogs->requests().size(), 1u);
     EXPECT_EQ(dialogs->requests()[0].title, QStringLiteral("Corvane"));
     EXPECT_EQ(dialogs->requests()[0].icon, MsgIcon::None);
@@ -193,21 +182,17 @@ TEST_F(Procedure, ASingleLineSaysThePdfWasSavedWrongly)
     EXPECT_EQ(Citeste_Setare(QStringLiteral("LastPath")), Variant(user.path() + QStringLiteral("/")));
 }
 
-TEST_F(Procedure, AFailureSaysWhatFailedAndHidesVizualizareDvv)
+TEST_F(Procedure, AFailureSaysWhatFailed)
 {
-    auto *window = platform::Forms::get<Fereastra_Import>();
-    window->buton->show();
-    ASSERT_FALSE(window->buton->isHidden());
     QByteArray bad = data(QStringLiteral("sad_4_articole.txt"));
     bad.replace("42 Pret articol   20,00", "42 Pret articol   2O,00");
     const QString path = userFile(QStringLiteral("gresit.txt"), bad);
     dialogs->expectMessage(QStringLiteral("Am intilnit o eroare: 13\r\nPretul articolului 3 (linia 70 a fisierului) "
                                           "nu este un numar: \"2O,00\"."));
-    EXPECT_FALSE(sad_import::Importa_SAD_Text(path));
+    EXPECT_EQ(sad_import::Importa_SAD_Text(path), sad_import::Rezultat_Procedura::Esuat);
     ASSERT_EQ(dialogs->requests().size(), 1u);
     EXPECT_EQ(dialogs->requests()[0].title, QStringLiteral("MESAJ"));
     EXPECT_EQ(dialogs->requests()[0].icon, MsgIcon::Critical);
-    EXPECT_TRUE(window->buton->isHidden());
     EXPECT_FALSE(platform::Forms::isLoaded<Frm_bara_progres>());
     EXPECT_TRUE(dump(Conexiune_Principala) == before);
 }
@@ -218,7 +203,7 @@ TEST_F(Procedure, AFileThatVanishesAfterTheCheckIsReported)
     OnStep remove(QStringLiteral("Citesc datele ..."), [&] { QFile::remove(path); });
     dialogs->expectMessage(QStringLiteral("Am intilnit o eroare: 53\r\nFisierul ") + path
                            + QStringLiteral(" nu a fost gasit."));
-    EXPECT_FALSE(sad_import::Importa_SAD_Text(path));
+    EXPECT_EQ(sad_import::Importa_SAD_Text(path), sad_import::Rezultat_Procedura::Esuat);
     EXPECT_FALSE(platform::Forms::isLoaded<Frm_bara_progres>());
     EXPECT_TRUE(dump(Conexiune_Principala) == before);
 }
@@ -227,7 +212,7 @@ TEST_F(Procedure, ASettingsDatabaseThatRefusesTheFolderIsAFailure)
 {
     QFile::remove(folder.file(QStringLiteral("System\\DataBase\\settings.mdb")));
     dialogs->answerMessage();
-    EXPECT_FALSE(sad_import::Importa_SAD_Text(sad));
+    EXPECT_EQ(sad_import::Importa_SAD_Text(sad), sad_import::Rezultat_Procedura::Esuat);
     ASSERT_EQ(dialogs->requests().size(), 1u);
     EXPECT_TRUE(dialogs->requests()[0].text.startsWith(QLatin1String("Am intilnit o eroare: -2147467259\r\n")))
         << dialogs->requests()[0].text.toStdString();
@@ -248,7 +233,7 @@ TEST_F(Procedure, TheProgressWindowShowsEveryMoveOfTheBarInStepOrder)
     } recorder;
     recorder.out = &painted;
     qApp->installEventFilter(&recorder);
-    EXPECT_TRUE(sad_import::Importa_SAD_Text(sad));
+    EXPECT_EQ(sad_import::Importa_SAD_Text(sad), sad_import::Rezultat_Procedura::Citit);
     qApp->removeEventFilter(&recorder);
     // First the window as it comes on the screen, then the opening steps.
     ASSERT_GE(painted.size(), 5);
@@ -286,7 +271,7 @@ TEST_F(Procedure, AFileOfFiftyMegabytesIsRefusedBeforeItIsRead)
     dialogs->expectMessage(QStringLiteral("Am intilnit o eroare: 7\r\nFisierul ") + path
                            + QStringLiteral(" are 52428800 octeti, mai mult decit cei 16 MB pe care ii poate avea un "
                                             "SAD salvat ca text."));
-    EXPECT_FALSE(sad_import::Importa_SAD_Text(path));
+    EXPECT_EQ(sad_import::Importa_SAD_Text(path), sad_import::Rezultat_Procedura::Esuat);
     EXPECT_TRUE(dump(Conexiune_Principala) == before);
 }
 

@@ -1,9 +1,9 @@
-#include "ShellFixture.h"
+#include "support/ShellFixture.h"
 
-#include "common/RecordingShell.h"
 #include "platform/MyButton.h"
 #include "shell/FRM_About.h"
 #include "shell/Frm_Meniu_Principal.h"
+#include "support/RecordingShell.h"
 
 #include <QDate>
 #include <QLabel>

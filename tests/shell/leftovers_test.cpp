@@ -1,8 +1,8 @@
-#include "ShellFixture.h"
+#include "support/ShellFixture.h"
 
+#include "common/Setare_Pagini.h"
 #include "platform/RegistryStore.h"
 #include "shell/Pornire.h"
-#include "shell/Setare_Pagini.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -59,7 +59,7 @@ TEST_F(Leftovers, AStartRemovesOurTemporaryFilesAndKeepsTheUsers)
     for (const QString &path : kept)
         EXPECT_EQ(shelltest::readAll(path), "al utilizatorului") << path.toStdString();
     EXPECT_TRUE(QFile::exists(Cale_Margini_DVV()));
-    EXPECT_FALSE(QFile::exists(Pornire::Cale_Jurnal()));
+    EXPECT_FALSE(QFile::exists(Cale_Jurnal()));
 }
 
 // A second copy that is refused touches nothing: the running copy may be in

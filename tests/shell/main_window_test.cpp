@@ -1,17 +1,18 @@
-#include "DatabaseOfPages.h"
-#include "ShellFixture.h"
+#include "support/DatabaseOfPages.h"
+#include "support/ShellFixture.h"
 
-#include "common/DatabaseLock.h"
-#include "common/RecordingShell.h"
+#include "common/Salvare_La_Iesire.h"
 #include "platform/Database.h"
-#include "platform/Recordset.h"
 #include "platform/MyButton.h"
+#include "platform/Recordset.h"
 #include "platform/Screen.h"
 #include "printing/Frm_selectie_tiparire.h"
 #include "shell/FRM_About.h"
 #include "shell/Frm_Meniu_Principal.h"
 #include "shell/Frm_Pornire.h"
 #include "shell/Frm_Setari_Implicite.h"
+#include "support/DatabaseLock.h"
+#include "support/RecordingShell.h"
 
 #include <QAction>
 #include <QDate>
@@ -180,7 +181,7 @@ TEST_F(MainWindow, TheStartUpShowsTheSplashAndLeavesTheMainWindow)
     EXPECT_TRUE(windows[0]->isVisible());
     EXPECT_EQ(Latime_Ecran, 36000);
     EXPECT_EQ(Inaltime_Ecran, 19500);
-    EXPECT_FALSE(QFile::exists(Pornire::Cale_Jurnal()));
+    EXPECT_FALSE(QFile::exists(Cale_Jurnal()));
 }
 
 // ------------------------------------------------------------- the window

@@ -1,9 +1,9 @@
-#include "ShellFixture.h"
+#include "support/ShellFixture.h"
 
+#include "common/Setari_Valori.h"
 #include "platform/Database.h"
 #include "shell/Frm_Meniu_Principal.h"
 #include "shell/Frm_Setari_Implicite.h"
-#include "shell/Setari_Valori.h"
 
 #include <QApplication>
 #include <QCheckBox>

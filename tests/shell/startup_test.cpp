@@ -1,14 +1,14 @@
-#include "ShellFixture.h"
+#include "support/ShellFixture.h"
 
+#include "common/EU_Registrii_Operatii.h"
+#include "common/Registrii_Setatri_Default.h"
+#include "common/RegistriiOperatii.h"
+#include "common/Setare_Pagini.h"
+#include "common/Setari_Valori.h"
 #include "platform/Database.h"
 #include "platform/Forms.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UserLocale.h"
-#include "shell/EU_Registrii_Operatii.h"
-#include "shell/Registrii_Setatri_Default.h"
-#include "shell/RegistriiOperatii.h"
-#include "shell/Setare_Pagini.h"
-#include "shell/Setari_Valori.h"
 
 #include <QRegularExpression>
 
@@ -38,7 +38,7 @@ protected:
     // The log's lines; every one must have the log's one form.
     QStringList logLines()
     {
-        const QByteArray bytes = shelltest::readAll(Pornire::Cale_Jurnal());
+        const QByteArray bytes = shelltest::readAll(Cale_Jurnal());
         if (bytes.isEmpty())
             return {};
         EXPECT_TRUE(bytes.endsWith("\r\n"));
@@ -58,7 +58,7 @@ TEST_F(Startup, ACleanStartWritesNoLog)
 {
     EXPECT_TRUE(Main());
     EXPECT_TRUE(dialogs->requests().empty());
-    EXPECT_FALSE(QFile::exists(Pornire::Cale_Jurnal()));
+    EXPECT_FALSE(QFile::exists(Cale_Jurnal()));
     EXPECT_TRUE(Conexiune_Principala.isOpen());
     EXPECT_EQ(QFileInfo(Conexiune_Principala.path()).canonicalFilePath(),
               QFileInfo(file("System/DataBase/date.mdb")).canonicalFilePath());
@@ -182,7 +182,7 @@ TEST_F(Startup, FailingStepsEachLeaveOneLine)
         rs::resetForTests();
         c.spoil();
         // An earlier log is appended to, never replaced.
-        ASSERT_TRUE(shelltest::writeAll(Pornire::Cale_Jurnal(), "05.03.2024 14:07:09\tSUB\tMain - PORNIRE\r\n"));
+        ASSERT_TRUE(shelltest::writeAll(Cale_Jurnal(), "05.03.2024 14:07:09\tSUB\tMain - PORNIRE\r\n"));
 
         EXPECT_TRUE(Main());
         EXPECT_EQ(logLines().size(), 1 + c.lines);
@@ -210,11 +210,11 @@ TEST_F(Startup, ALockedDvvDatabaseGivesOneLineNotAHang)
 
 TEST_F(Startup, ALogThatCannotBeWrittenLosesTheLine)
 {
-    ASSERT_TRUE(QDir().mkpath(Pornire::Cale_Jurnal()));
+    ASSERT_TRUE(QDir().mkpath(Cale_Jurnal()));
     QFile::remove(file("System/pagini.ini"));
     EXPECT_TRUE(Main());
     EXPECT_EQ(Declarant, 14);
-    EXPECT_TRUE(QFileInfo(Pornire::Cale_Jurnal()).isDir());
+    EXPECT_TRUE(QFileInfo(Cale_Jurnal()).isDir());
 }
 
 TEST_F(Startup, WithoutTheDvvDatabaseTheRegistryIsWrittenAndTheProgramEnds)
@@ -231,7 +231,7 @@ TEST_F(Startup, WithoutTheDvvDatabaseTheRegistryIsWrittenAndTheProgramEnds)
     // Steps 4 to 6 ran, nothing after step 7 did.
     EXPECT_TRUE(Exista_Cheie(rs::HKEY_LOCAL_MACHINE, Cheie_Furnizor));
     EXPECT_TRUE(Exista_Cheie(rs::HKEY_LOCAL_MACHINE, Cheie_Program + "\\Setari\\FileLocation"));
-    EXPECT_FALSE(QFile::exists(Pornire::Cale_Jurnal()));
+    EXPECT_FALSE(QFile::exists(Cale_Jurnal()));
     EXPECT_FALSE(Conexiune_Principala.isOpen());
     EXPECT_EQ(ElementeDeValoare, "");
     EXPECT_EQ(Fisier_Ajutor, "");
@@ -248,7 +248,7 @@ TEST_F(Startup, AFailedVersionQueryShowsBothMessages)
     EXPECT_EQ(dialogs->requests()[1].title, "EROARE");
     EXPECT_EQ(dialogs->requests()[1].icon, platform::MsgIcon::Critical);
     EXPECT_FALSE(storeHasAnything());
-    EXPECT_FALSE(QFile::exists(Pornire::Cale_Jurnal()));
+    EXPECT_FALSE(QFile::exists(Cale_Jurnal()));
 }
 
 // ------------------------------------------------------------ one instance
@@ -268,7 +268,7 @@ TEST_F(Startup, ASecondCopyShowsItsMessageAndWritesNothing)
     EXPECT_EQ(dialogs->requests()[0].title, "Corvane");
     EXPECT_EQ(dialogs->requests()[0].icon, platform::MsgIcon::Critical);
     EXPECT_FALSE(storeHasAnything());
-    EXPECT_FALSE(QFile::exists(Pornire::Cale_Jurnal()));
+    EXPECT_FALSE(QFile::exists(Cale_Jurnal()));
     EXPECT_FALSE(Conexiune_Principala.isOpen());
 
     // The running copy is not affected: it still holds its lock.
@@ -407,7 +407,7 @@ TEST_F(Splash, TheSplashBringsUpTheMainWindow)
     ASSERT_EQ(windows.size(), 1);
     EXPECT_EQ(windows[0]->name(), "Frm_Meniu_Principal");
     EXPECT_TRUE(windows[0]->isVisible());
-    EXPECT_FALSE(QFile::exists(Pornire::Cale_Jurnal()));
+    EXPECT_FALSE(QFile::exists(Cale_Jurnal()));
 }
 
 TEST_F(Splash, AMainWindowThatFailsLeavesOneLineAndNoWindow)

@@ -4,15 +4,15 @@
 // operation that needs the DVV says which file cannot be opened and why,
 // changes nothing, and once the file is sound again the same operation works
 // without a restart.
-#include "ShellFixture.h"
+#include "support/ShellFixture.h"
 
-#include "common/DatabaseLock.h"
+#include "common/Frm_bara_progres.h"
 #include "editing/Frm_Pagini_Prima.h"
 #include "platform/Database.h"
 #include "printing/Tipariri.h"
-#include "sad_import/Frm_bara_progres.h"
 #include "sad_import/Scrie_Tabele_2010.h"
 #include "shell/Frm_Meniu_Principal.h"
+#include "support/DatabaseLock.h"
 
 #include <QAction>
 #include <QFile>
@@ -91,7 +91,7 @@ protected:
     static QString sad() { return QStringLiteral(CORVANE_TEST_DATA "/sad_import/data/sad_7_articole.txt"); }
     int jurnal() const
     {
-        return int(shelltest::readAll(Pornire::Cale_Jurnal()).count("\tSUB\tMain - PORNIRE\r\n"));
+        return int(shelltest::readAll(Cale_Jurnal()).count("\tSUB\tMain - PORNIRE\r\n"));
     }
 };
 
@@ -119,7 +119,7 @@ TEST_P(UnusableDatabase, EveryOperationSaysWhyAndWorksAgainOnceTheFileIsSound)
 
     // The import: nothing read, no progress window, no folder remembered.
     dialogs->expectMessage(mesaj());
-    EXPECT_FALSE(sad_import::Importa_SAD_Text(sad()));
+    EXPECT_EQ(sad_import::Importa_SAD_Text(sad()), sad_import::Rezultat_Procedura::Neinceput);
     EXPECT_FALSE(platform::Forms::isLoaded<Frm_bara_progres>());
     EXPECT_EQ(shelltest::readAll(file("System/DataBase/settings.mdb")), setari);
 
@@ -156,7 +156,7 @@ TEST_P(UnusableDatabase, EveryOperationSaysWhyAndWorksAgainOnceTheFileIsSound)
         QFile::remove(baza());
         ASSERT_TRUE(QFile::copy(testsupport::TempProgramFolder::deliveredSystemFolder() + "/DataBase/date.mdb", baza()));
     }
-    EXPECT_TRUE(sad_import::Importa_SAD_Text(sad()));
+    EXPECT_EQ(sad_import::Importa_SAD_Text(sad()), sad_import::Rezultat_Procedura::Citit);
     ASSERT_TRUE(Conexiune_Principala.isOpen());
     EXPECT_EQ(Conexiune_Principala.scalar("SELECT Fisier_SAD FROM Pag_1").text(), "sad_7_articole.txt");
     meniu->Viz_Prima_Pagina->trigger();

@@ -3,19 +3,19 @@
 // program folder of their own whose date.mdb holds a DVV read in through the
 // import window from a fixture SAD text, the settings the windows read, scripted
 // dialogs and the main window, which every other window stands beside.
-#include "common/ActiveWindow.h"
-#include "common/ScopedForms.h"
-#include "common/ScriptedDialogs.h"
-#include "common/TempProgramFolder.h"
+#include "support/ActiveWindow.h"
+#include "support/ScopedForms.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempProgramFolder.h"
 
+#include "common/Globale.h"
+#include "common/Setari_Valori.h"
 #include "platform/Database.h"
 #include "platform/Forms.h"
 #include "platform/Screen.h"
 #include "platform/UserLocale.h"
 #include "sad_import/Frm_DVV_Creeaza.h"
 #include "shell/Frm_Meniu_Principal.h"
-#include "shell/Globale.h"
-#include "shell/Setari_Valori.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,6 +3,8 @@
 // button holds its text in its own rectangle, with its own font and word wrap.
 #include "UiFixture.h"
 
+#include "common/Frm_bara_progres.h"
+#include "editing/Cautare.h"
 #include "editing/Frm_CautareTabele.h"
 #include "editing/Frm_Pagini_Prima.h"
 #include "editing/Frm_Pagini_Restul.h"
@@ -10,10 +12,8 @@
 #include "editing/Frm_Recalculare_Sume.h"
 #include "platform/DataGrid.h"
 #include "platform/ProgramFolder.h"
-#include "printing/Frm_Setare_Margini.h"
 #include "printing/Frm_selectie_tiparire.h"
-#include "sad_import/Frm_bara_progres.h"
-#include "editing/Cautare.h"
+#include "printing/Frm_Setare_Margini.h"
 #include "shell/FRM_About.h"
 #include "shell/Frm_Pornire.h"
 #include "shell/Frm_Setari_Implicite.h"
