@@ -38,8 +38,12 @@ fuzz: setup
 	cmake --build build-fuzz -j $(JOBS)
 	bash fuzz/run_all.sh build-fuzz
 
+# Every benchmark runs; the target fails when any of them is above a limit.
 bench: build
-	for b in build/bin/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.2; done
+	@status=0; for b in build/bin/bench_*; do \
+	  [ -x "$$b" ] || continue; \
+	  echo "== $$b"; "$$b" --benchmark_min_time=0.2 || { echo "$$b: ABOVE A LIMIT"; status=1; }; \
+	done; exit $$status
 
 test: test-release test-asan fuzz
 

@@ -2,7 +2,7 @@
 // What the benchmarks share: a writable copy of the delivered date.mdb, a long
 // DVV's sheets made in one statement, the check of a bare SQLite call, and a
 // reporter that keeps every run's figures for the summary each program prints
-// at the end.
+// at the end, and the figures each program checks against its limits.
 #include "platform/Database.h"
 
 #include <QCoreApplication>
@@ -81,6 +81,28 @@ public:
     }
     std::map<std::string, double> times, cpu;
     std::map<std::string, std::map<std::string, double>> counters;
+};
+
+// The figures a benchmark checks. Each goes out on a line of its own,
+// "<what>: <figure> (limit <limit>)", and status() is 1 when any of them is
+// above its limit, or when a figure could not be measured at all (a run that
+// failed must not pass for a fast one).
+class Limits {
+public:
+    // `decimals` and `unit` only shape the line ("2.31", "38 MB").
+    void check(const std::string &what, double figure, double limit, int decimals = 2, const char *unit = "")
+    {
+        const bool measured = figure > 0;
+        std::printf("%s: %.*f%s (limit %.*f%s)%s\n", what.c_str(), decimals, figure, unit, decimals, limit, unit,
+                    measured ? (figure > limit ? "  ABOVE THE LIMIT" : "") : "  NOT MEASURED");
+        std::fflush(stdout);
+        if (!measured || figure > limit)
+            failed_ = true;
+    }
+    int status() const { return failed_ ? 1 : 0; }
+
+private:
+    bool failed_ = false;
 };
 
 } // namespace bench
