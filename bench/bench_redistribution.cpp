@@ -1,11 +1,12 @@
 // The redistribution of freight, insurance, other costs and deductions over a
 // DVV of 999 articles (333 sheets) read in by the real import, against a
-// baseline that runs the same UPDATE statements, with the same values,
-// through the bare SQLite C API in one transaction: the four spreading
-// statements and one write per article slot whose remainder the rounding pass
-// moved. The figure that matters is printed at the end: the ratio to the
-// baseline (at most 5). The run with the progress window painted is shown
-// beside it.
+// baseline that does the least any redistribution must write, through the
+// bare SQLite C API in one transaction: the product's own four spreading
+// statements, then one UPDATE per sheet of the amounts the rounding pass
+// moved, with the values that pass stores. The figure checked is the ratio of
+// their processor times, the median of pairs run in turns so that both meet
+// the same machine (at most 2). The run with the progress window painted is
+// shown beside it.
 //
 // Every run starts from the same state: the spreading statements replace the
 // element amounts with fresh shares, so the pass finds the same remainders.
@@ -26,8 +27,10 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,11 +57,12 @@ Redistribuire_Sume::Date_Redistribuire date()
     return d;
 }
 
-// One write of the rounding pass: the element's lei and currency of a slot.
+// What the rounding pass writes to one sheet: the element's lei and currency
+// amounts of each slot that took a remainder.
 struct Scriere {
     long long id;
-    int slot;
-    double lei, valuta;
+    int sloturi = 0;      // bit n-1 for slot n
+    double lei[3] = {}, valuta[3] = {};
 };
 
 struct Setup {
@@ -102,13 +106,21 @@ Setup &setup()
         "SELECT id, Incarc_Ext_Suma_Lei_1, Incarc_Ext_Suma_Valuta_1, Incarc_Ext_Suma_Lei_2, Incarc_Ext_Suma_Valuta_2, "
         "Incarc_Ext_Suma_Lei_3, Incarc_Ext_Suma_Valuta_3, Valoare_Statistica_1, Valoare_Statistica_2, "
         "Valoare_Statistica_3 FROM Articole_3 ORDER BY id"));
-    while (st.step())
+    int sloturi = 0;
+    while (st.step()) {
+        Scriere w{(long long)st.value(0).number()};
         for (int n = 0; n < 3; ++n)
-            if (st.value(7 + n).number() > 0)
-                s.scrieri.push_back({(long long)st.value(0).number(), n + 1, st.value(1 + 2 * n).number(),
-                                     st.value(2 + 2 * n).number()});
-    if (int(s.scrieri.size()) != s.resturi)
-        fail("setup", QStringLiteral("%1 slots written, %2 expected").arg(s.scrieri.size()).arg(s.resturi));
+            if (st.value(7 + n).number() > 0) {
+                w.sloturi |= 1 << n;
+                w.lei[n] = st.value(1 + 2 * n).number();
+                w.valuta[n] = st.value(2 + 2 * n).number();
+                ++sloturi;
+            }
+        if (w.sloturi)
+            s.scrieri.push_back(w);
+    }
+    if (sloturi != s.resturi)
+        fail("setup", QStringLiteral("%1 slots written, %2 expected").arg(sloturi).arg(s.resturi));
     return s;
 }
 
@@ -138,77 +150,117 @@ void redistribuie(benchmark::State &state, bool fereastra)
 void BM_Redistribuire(benchmark::State &state) { redistribuie(state, false); }
 void BM_Redistribuire_Fereastra(benchmark::State &state) { redistribuie(state, true); }
 
-// ---- The baseline: the same statements through the bare C API -------------
+// ---- The baseline: the same writes through the bare C API ------------------
 
-std::string spreading(const Redistribuire_Sume::Nume_Element &e)
-{
-    QStringList set;
-    for (int n = 1; n <= 3; ++n)
-        set << QStringLiteral("%1%2 = ROUND((Val_Fact_Suma_Valuta_%2 / ?1) * ?2, 2)").arg(e.suma_valuta).arg(n);
-    for (int n = 1; n <= 3; ++n)
-        set << QStringLiteral("%1%2 = ROUND((Val_Fact_Suma_Valuta_%2 / ?1) * ?3, 2)").arg(e.suma_lei).arg(n);
-    for (int n = 1; n <= 3; ++n)
-        set << QStringLiteral("%1%2 = ?4").arg(e.curs).arg(n);
-    for (int n = 1; n <= 3; ++n)
-        set << QStringLiteral("%1%2 = 1").arg(e.rata).arg(n);
-    for (int n = 1; n <= 3; ++n)
-        set << QStringLiteral("%1%2 = ?5").arg(e.moneda).arg(n);
-    return (QStringLiteral("UPDATE Articole_3 SET ") + set.join(QStringLiteral(", "))).toStdString();
-}
+class Baseline {
+public:
+    explicit Baseline(const Setup &s) : s_(s)
+    {
+        check(sqlite3_open_v2(QFile::encodeName(s.db).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr), db_, "open");
+        for (int i = 0; i < Redistribuire_Sume::Numar_Elemente; ++i)
+            spreading_.push_back(Redistribuire_Sume::Instructiune_Distribuire(Element(i)).toStdString());
+        for (const auto &e : d_.Elemente)
+            moneda_.push_back(e.Moneda.toUpper().toStdString());
+        // One statement for each set of slots a sheet can take remainders in.
+        for (int mask = 1; mask < 8; ++mask) {
+            std::string sql = "UPDATE Articole_3 SET ";
+            for (int n = 0; n < 3; ++n)
+                if (mask & (1 << n)) {
+                    const std::string slot = std::to_string(n + 1);
+                    sql += "Incarc_Ext_Suma_Lei_" + slot + " = ?, Incarc_Ext_Suma_Valuta_" + slot + " = ?, ";
+                }
+            sql.resize(sql.size() - 2);
+            writes_[mask] = sql + " WHERE id = ?";
+        }
+    }
+    ~Baseline() { sqlite3_close(db_); }
 
-void BM_Baseline_SqliteApi(benchmark::State &state)
-{
-    Setup &s = setup();
-    const Redistribuire_Sume::Date_Redistribuire d = date();
-    sqlite3 *db = nullptr;
-    check(sqlite3_open_v2(QFile::encodeName(s.db).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db, "open");
-    std::vector<std::string> statements;
-    for (int i = 0; i < Redistribuire_Sume::Numar_Elemente; ++i)
-        statements.push_back(spreading(Redistribuire_Sume::Nume(Element(i))));
-    std::vector<std::string> moneda;
-    for (const auto &e : d.Elemente)
-        moneda.push_back(e.Moneda.toUpper().toStdString());
-    const char *writes[3] = {
-        "UPDATE Articole_3 SET Incarc_Ext_Suma_Lei_1 = ?, Incarc_Ext_Suma_Valuta_1 = ? WHERE id = ?",
-        "UPDATE Articole_3 SET Incarc_Ext_Suma_Lei_2 = ?, Incarc_Ext_Suma_Valuta_2 = ? WHERE id = ?",
-        "UPDATE Articole_3 SET Incarc_Ext_Suma_Lei_3 = ?, Incarc_Ext_Suma_Valuta_3 = ? WHERE id = ?",
-    };
-    for (auto _ : state) {
-        check(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db, "begin");
-        for (std::size_t i = 0; i < statements.size(); ++i) {
+    void run()
+    {
+        check(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db_, "begin");
+        for (std::size_t i = 0; i < spreading_.size(); ++i) {
             sqlite3_stmt *st = nullptr;
-            check(sqlite3_prepare_v2(db, statements[i].c_str(), -1, &st, nullptr), db, "prepare");
-            const auto &e = d.Elemente[i];
-            sqlite3_bind_double(st, 1, *d.Total_Valuta);
+            check(sqlite3_prepare_v2(db_, spreading_[i].c_str(), -1, &st, nullptr), db_, "prepare");
+            const auto &e = d_.Elemente[i];
+            sqlite3_bind_double(st, 1, *d_.Total_Valuta);
             sqlite3_bind_double(st, 2, *e.Suma_Valuta);
             sqlite3_bind_double(st, 3, *e.Suma_Lei);
             sqlite3_bind_double(st, 4, *e.Curs);
-            sqlite3_bind_text(st, 5, moneda[i].c_str(), -1, SQLITE_STATIC);
-            check(sqlite3_step(st), db, "spreading");
+            sqlite3_bind_text(st, 5, moneda_[i].c_str(), -1, SQLITE_STATIC);
+            check(sqlite3_step(st), db_, "spreading");
             sqlite3_finalize(st);
         }
-        sqlite3_stmt *w[3] = {};
-        for (int n = 0; n < 3; ++n)
-            check(sqlite3_prepare_v2(db, writes[n], -1, &w[n], nullptr), db, "prepare");
-        for (const Scriere &x : s.scrieri) {
-            sqlite3_stmt *st = w[x.slot - 1];
-            sqlite3_bind_double(st, 1, x.lei);
-            sqlite3_bind_double(st, 2, x.valuta);
-            sqlite3_bind_int64(st, 3, x.id);
-            check(sqlite3_step(st), db, "write");
+        sqlite3_stmt *w[8] = {};
+        for (const Scriere &x : s_.scrieri) {
+            sqlite3_stmt *&st = w[x.sloturi];
+            if (!st)
+                check(sqlite3_prepare_v2(db_, writes_[x.sloturi].c_str(), -1, &st, nullptr), db_, "prepare");
+            int p = 1;
+            for (int n = 0; n < 3; ++n)
+                if (x.sloturi & (1 << n)) {
+                    sqlite3_bind_double(st, p++, x.lei[n]);
+                    sqlite3_bind_double(st, p++, x.valuta[n]);
+                }
+            sqlite3_bind_int64(st, p, x.id);
+            check(sqlite3_step(st), db_, "write");
             sqlite3_reset(st);
         }
         for (sqlite3_stmt *st : w)
             sqlite3_finalize(st);
-        check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
+        check(sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr), db_, "commit");
     }
-    sqlite3_close(db);
-    state.counters["pass_writes"] = double(s.scrieri.size());
+
+private:
+    const Setup &s_;
+    const Redistribuire_Sume::Date_Redistribuire d_ = date();
+    sqlite3 *db_ = nullptr;
+    std::vector<std::string> spreading_, moneda_;
+    std::string writes_[8];
+};
+
+void BM_Baseline_SqliteApi(benchmark::State &state)
+{
+    Setup &s = setup();
+    Baseline baseline(s);
+    for (auto _ : state)
+        baseline.run();
+    state.counters["sheet_writes"] = double(s.scrieri.size());
 }
 
 BENCHMARK(BM_Baseline_SqliteApi)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Redistribuire)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Redistribuire_Fereastra)->Unit(benchmark::kMillisecond);
+
+double processorSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The median, over pairs run in turns, of the redistribution's processor time
+// over the baseline's; 0 when a run failed.
+double pairedRatio(int pairs)
+{
+    Setup &s = setup();
+    Baseline baseline(s);
+    platform::Connection db;
+    db.open(s.db);
+    const Redistribuire_Sume::Date_Redistribuire d = date();
+    std::vector<double> ratios;
+    for (int i = 0; i < pairs; ++i) {
+        const double t0 = processorSeconds();
+        baseline.run();
+        const double t1 = processorSeconds();
+        const Redistribuire_Sume::Rezultat r = Redistribuire_Sume::Redistribuie(db, d);
+        const double t2 = processorSeconds();
+        if (!r.Reusit || r.Resturi_Preluate != s.resturi)
+            return 0;
+        ratios.push_back((t2 - t1) / (t1 - t0));
+    }
+    std::sort(ratios.begin(), ratios.end());
+    return ratios[ratios.size() / 2];
+}
 
 } // namespace
 
@@ -222,18 +274,14 @@ int main(int argc, char **argv)
     bench::Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
 
-    auto t = [&](const char *name) { return collector.time(name); };
-    const double base = t("BM_Baseline_SqliteApi"), run = t("BM_Redistribuire"),
-                 painted = t("BM_Redistribuire_Fereastra");
-    int status = 0;
-    if (base > 0 && run > 0) {
-        const double ratio = run / base;
-        std::printf("\n999 articles, redistribution / baseline: %.2f (at most 5)\n", ratio);
-        status |= ratio > 5;
-    }
+    const double run = collector.time("BM_Redistribuire"), painted = collector.time("BM_Redistribuire_Fereastra");
     if (painted > 0 && run > 0)
-        std::printf("with the progress window painted: %.1f ms, %.2f times the run without it\n", painted,
+        std::printf("\nwith the progress window painted: %.1f ms, %.2f times the run without it\n", painted,
                     painted / run);
+    bench::Limits limits;
+    limits.check("999 articles, redistribution / bare C API writing each sheet once, processor time, median of 21 "
+                 "pairs",
+                 pairedRatio(21), 2.0);
     benchmark::Shutdown();
-    return status;
+    return limits.status();
 }

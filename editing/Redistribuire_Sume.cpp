@@ -46,27 +46,6 @@ struct Esec {
 
 double round2(double v) { return platform::roundHalfEven(v, 2); }
 
-// One UPDATE for the element, over every sheet at once. The shares come from
-// the invoice amounts in currency, for the lei amounts as well: the lei total
-// is split in the same proportions, never converted at the rate. Only the
-// column names are written into the text; T, A, L, C and the code are
-// parameters, so the statement reads the same under any decimal separator.
-QString instructiuneDistribuire(const Nume_Element &e)
-{
-    QStringList set;
-    for (int n = 1; n <= 3; ++n)
-        set << QStringLiteral("%1%2 = ROUND((Val_Fact_Suma_Valuta_%2 / ?1) * ?2, 2)").arg(e.suma_valuta).arg(n);
-    for (int n = 1; n <= 3; ++n)
-        set << QStringLiteral("%1%2 = ROUND((Val_Fact_Suma_Valuta_%2 / ?1) * ?3, 2)").arg(e.suma_lei).arg(n);
-    for (int n = 1; n <= 3; ++n)
-        set << QStringLiteral("%1%2 = ?4").arg(e.curs).arg(n);
-    for (int n = 1; n <= 3; ++n)
-        set << QStringLiteral("%1%2 = 1").arg(e.rata).arg(n);
-    for (int n = 1; n <= 3; ++n)
-        set << QStringLiteral("%1%2 = ?5").arg(e.moneda).arg(n);
-    return QStringLiteral("UPDATE Articole_3 SET ") + set.join(QStringLiteral(", "));
-}
-
 // A column of a sheet by the name the sheets editor gives its box
 // ("2.Incarcatura Externa - Curs"): the user finds it there, not by the column.
 QString caseta(const QString &coloana)
@@ -94,15 +73,46 @@ QString caseta(const QString &coloana)
     return coloana;
 }
 
-// A stored amount, 0 (or the default) when the column is empty.
-double numar(const platform::Recordset &rs, const QString &coloana, double implicit = 0.0)
+// A column of the pass's record set: its index, looked up once for every
+// sheet, and its name for the messages.
+struct Camp {
+    int index;
+    QString nume;
+};
+
+Camp camp(const platform::Recordset &rs, const QString &nume) { return {rs.fieldIndex(nume), nume}; }
+
+// The columns of one article slot that the pass reads and writes.
+struct Coloane_Slot {
+    struct Element_Slot {
+        Camp suma_lei, suma_valuta, curs, rata;
+    };
+    Camp statistica, val_fact_lei;
+    std::array<Element_Slot, Numar_Elemente> elemente;
+};
+
+Coloane_Slot coloane(const platform::Recordset &rs, int n)
 {
-    const Variant v = rs.field(coloana);
+    const QString s = QString::number(n);
+    Coloane_Slot c{camp(rs, QStringLiteral("Valoare_Statistica_") + s),
+                   camp(rs, QStringLiteral("Val_Fact_Suma_Lei_") + s), {}};
+    for (int i = 0; i < Numar_Elemente; ++i) {
+        const Nume_Element &e = Nume(Element(i));
+        c.elemente[std::size_t(i)] = {camp(rs, e.suma_lei + s), camp(rs, e.suma_valuta + s), camp(rs, e.curs + s),
+                                      camp(rs, e.rata + s)};
+    }
+    return c;
+}
+
+// A stored amount, 0 (or the default) when the column is empty.
+double numar(const platform::Recordset &rs, const Camp &coloana, double implicit = 0.0)
+{
+    const Variant v = rs.field(coloana.index);
     if (v.isNull() || v.isEmpty() || (v.isText() && v.text().isEmpty()))
         return implicit;
     if (const std::optional<double> d = v.toNumber())
         return *d;
-    throw Esec{QStringLiteral("Caseta \"%1\" nu contine un numar: \"%2\".").arg(caseta(coloana), v.text())};
+    throw Esec{QStringLiteral("Caseta \"%1\" nu contine un numar: \"%2\".").arg(caseta(coloana.nume), v.text())};
 }
 
 QString unde(const platform::Recordset &rs, int k, int n)
@@ -120,26 +130,26 @@ void rotunjeste(platform::Connection &db, Rezultat &rezultat, sad_import::Progre
     platform::Recordset rs = platform::Recordset::open(db, QStringLiteral("SELECT * FROM Articole_3"));
     const int N = rs.recordCount();
     rezultat.Foi = N;
+    const std::array<Coloane_Slot, 3> sloturi{coloane(rs, 1), coloane(rs, 2), coloane(rs, 3)};
     int k = 0;
-    const auto &e = nume();
     while (!rs.eof()) {
         ++k;
         for (int n = 1; n <= 3; ++n) {
-            const QString s = QString::number(n);
-            const double statistica = numar(rs, QStringLiteral("Valoare_Statistica_") + s);
+            const Coloane_Slot &c = sloturi[std::size_t(n - 1)];
+            const double statistica = numar(rs, c.statistica);
             if (!(statistica > 0))
                 continue;
             // Added up in this order, as the sheets editor adds them.
+            const auto &e = c.elemente;
             const double d = statistica
-                - ((((numar(rs, QStringLiteral("Val_Fact_Suma_Lei_") + s) + numar(rs, e[0].suma_lei + s))
-                     + numar(rs, e[1].suma_lei + s))
-                    + numar(rs, e[2].suma_lei + s))
-                   - numar(rs, e[3].suma_lei + s));
+                - ((((numar(rs, c.val_fact_lei) + numar(rs, e[0].suma_lei)) + numar(rs, e[1].suma_lei))
+                    + numar(rs, e[2].suma_lei))
+                   - numar(rs, e[3].suma_lei));
             if (round2(d) == 0)
                 continue;
-            const Nume_Element *ales = nullptr;
+            const Coloane_Slot::Element_Slot *ales = nullptr;
             for (int i = 0; i < 3 && !ales; ++i)
-                if (numar(rs, e[std::size_t(i)].suma_lei + s) > 0)
+                if (numar(rs, e[std::size_t(i)].suma_lei) > 0)
                     ales = &e[std::size_t(i)];
             if (!ales)
                 continue;   // nothing to carry it: the remainder stays where it is
@@ -148,25 +158,27 @@ void rotunjeste(platform::Connection &db, Rezultat &rezultat, sad_import::Progre
             // statistical value. Amounts keep two decimals: d comes from
             // two-decimal amounts, and without the rounding its binary noise
             // (398 - 0.01 computed as 397.9899999999989) would be stored and shown.
-            const double lei = round2(numar(rs, ales->suma_lei + s) + d);
-            const double curs = numar(rs, ales->curs + s, 1.0);
+            const double lei = round2(numar(rs, ales->suma_lei) + d);
+            const double curs = numar(rs, ales->curs, 1.0);
             // A unit of 0 is read as 1, as the sheets editor reads it: it is
             // never a unit anyone means, and it would wipe out the amount.
-            const double unitate = numar(rs, ales->rata + s, 1.0);
+            const double unitate = numar(rs, ales->rata, 1.0);
             const double rata = unitate == 0 ? 1.0 : unitate;
             if (curs == 0)
                 throw Esec{QStringLiteral("Caseta \"%1\" are cursul 0 pe %2: suma in valuta nu se poate calcula.")
-                               .arg(caseta(ales->curs + s), unde(rs, k, n))};
+                               .arg(caseta(ales->curs.nume), unde(rs, k, n))};
             // lei = amount x rate / unit, so amount = lei x unit / rate.
             const double valuta = round2(lei * rata / curs);
             if (!std::isfinite(lei) || !std::isfinite(valuta))
                 throw Esec{QStringLiteral("Suma din caseta \"%1\" de pe %2 este prea mare.")
-                               .arg(caseta(ales->suma_lei + s), unde(rs, k, n))};
-            rs.setField(ales->suma_lei + s, lei);
-            rs.setField(ales->suma_valuta + s, valuta);
-            rs.update();
+                               .arg(caseta(ales->suma_lei.nume), unde(rs, k, n))};
+            rs.setField(ales->suma_lei.index, lei);
+            rs.setField(ales->suma_valuta.index, valuta);
             ++rezultat.Resturi_Preluate;
         }
+        // A slot reads and writes only its own columns, so the sheet is
+        // written once for all three: each write rewrites the whole row.
+        rs.update();
         if (progres)
             progres->Pas(QStringLiteral("Se citesc datele .......... ") + QString::number(k),
                          platform::roundHalfEven(double(k) * 100.0 / double(N)));
@@ -186,7 +198,7 @@ Rezultat ruleaza(platform::Connection &db, const Date_Redistribuire &date, sad_i
         if (!Se_Distribuie(date, element))
             continue;
         const Sume_Element &s = date[element];
-        db.execute(instructiuneDistribuire(Nume(element)),
+        db.execute(Instructiune_Distribuire(element),
                    {Variant(*date.Total_Valuta), Variant(*s.Suma_Valuta), Variant(*s.Suma_Lei), Variant(*s.Curs),
                     Variant(s.Moneda.toUpper())});
         ++rezultat.Elemente_Distribuite;
@@ -204,6 +216,28 @@ Rezultat ruleaza(platform::Connection &db, const Date_Redistribuire &date, sad_i
 } // namespace
 
 const Nume_Element &Nume(Element element) { return nume()[std::size_t(element)]; }
+
+// Only the column names are written into the text; T, A, L, C and the code are
+// parameters, so the statement reads the same under any decimal separator. The
+// shares come from the invoice amounts in currency, for the lei amounts as
+// well: the lei total is split in the same proportions, never converted at
+// the rate.
+QString Instructiune_Distribuire(Element element)
+{
+    const Nume_Element &e = Nume(element);
+    QStringList set;
+    for (int n = 1; n <= 3; ++n)
+        set << QStringLiteral("%1%2 = ROUND((Val_Fact_Suma_Valuta_%2 / ?1) * ?2, 2)").arg(e.suma_valuta).arg(n);
+    for (int n = 1; n <= 3; ++n)
+        set << QStringLiteral("%1%2 = ROUND((Val_Fact_Suma_Valuta_%2 / ?1) * ?3, 2)").arg(e.suma_lei).arg(n);
+    for (int n = 1; n <= 3; ++n)
+        set << QStringLiteral("%1%2 = ?4").arg(e.curs).arg(n);
+    for (int n = 1; n <= 3; ++n)
+        set << QStringLiteral("%1%2 = 1").arg(e.rata).arg(n);
+    for (int n = 1; n <= 3; ++n)
+        set << QStringLiteral("%1%2 = ?5").arg(e.moneda).arg(n);
+    return QStringLiteral("UPDATE Articole_3 SET ") + set.join(QStringLiteral(", "));
+}
 
 bool Se_Distribuie(const Date_Redistribuire &date, Element element)
 {

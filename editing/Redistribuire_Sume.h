@@ -34,6 +34,11 @@ struct Nume_Element {
 };
 const Nume_Element &Nume(Element element);
 
+// The statement that spreads one element over every sheet at once, with the
+// parameters ?1 T, ?2 A, ?3 L, ?4 C (the numbers of Date_Redistribuire) and
+// ?5 the currency code in upper case.
+QString Instructiune_Distribuire(Element element);
+
 // What the window's boxes hold for one element, each number read in the
 // user's number format; nullopt when the box is empty or holds no number,
 // except the rate, which the window gives as 1 when its box is empty.

@@ -202,12 +202,19 @@ struct Recordset::Data {
         return conn->db;
     }
 
-    int fieldIndex(const QString &name) const
+    // -1 when no field has the name.
+    int findField(const QString &name) const
     {
         const auto it = fieldByName.constFind(foldKey(name));
-        if (it == fieldByName.constEnd())
-            fail(QStringLiteral("Setul de inregistrari nu are campul %1.").arg(name));
-        return it.value();
+        return it == fieldByName.constEnd() ? -1 : it.value();
+    }
+    [[noreturn]] void unknownField(const QString &name) const
+    {
+        fail(QStringLiteral("Setul de inregistrari nu are campul %1.").arg(name));
+    }
+    bool isKeyName(const QString &name) const
+    {
+        return !keyName.isEmpty() && name.compare(keyName, Qt::CaseInsensitive) == 0;
     }
 
     // Callers test onRow() first: the message is built only on failure.
@@ -633,21 +640,31 @@ bool Recordset::hasField(const QString &name) const
 {
     if (!d_)
         return false;
-    return d_->fieldByName.contains(foldKey(name))
-           || (!d_->keyName.isEmpty() && name.compare(d_->keyName, Qt::CaseInsensitive) == 0);
+    return d_->findField(name) >= 0 || d_->isKeyName(name);
+}
+
+int Recordset::fieldIndex(const QString &name) const
+{
+    REQUIRE_OPEN();
+    const int index = d_->findField(name);
+    if (index < 0)
+        d_->unknownField(name);
+    return index;
 }
 
 Variant Recordset::field(const QString &name) const
 {
     REQUIRE_OPEN();
-    if (d_->keyColumn >= 0 && !d_->fieldByName.contains(foldKey(name))
-        && name.compare(d_->keyName, Qt::CaseInsensitive) == 0) {
+    const int index = d_->findField(name);
+    if (index >= 0)
+        return field(index);
+    if (d_->keyColumn >= 0 && d_->isKeyName(name)) {
         if (!d_->onRow())
             d_->noRow(QStringLiteral("Campul %1 nu poate fi citit").arg(name));
         const auto k = key();
         return k ? Variant(*k) : Variant::null();
     }
-    return field(d_->fieldIndex(name));
+    d_->unknownField(name);
 }
 
 Variant Recordset::field(int index) const
@@ -668,10 +685,13 @@ Variant Recordset::field(int index) const
 void Recordset::setField(const QString &name, const Variant &value)
 {
     REQUIRE_OPEN();
-    if (!d_->keyName.isEmpty() && !d_->fieldByName.contains(foldKey(name))
-        && name.compare(d_->keyName, Qt::CaseInsensitive) == 0)
-        d_->fail(QStringLiteral("Campul %1 este cheia tabelului si nu se scrie niciodata.").arg(name));
-    setField(d_->fieldIndex(name), value);
+    const int index = d_->findField(name);
+    if (index < 0) {
+        if (d_->isKeyName(name))
+            d_->fail(QStringLiteral("Campul %1 este cheia tabelului si nu se scrie niciodata.").arg(name));
+        d_->unknownField(name);
+    }
+    setField(index, value);
 }
 
 void Recordset::setField(int index, const Variant &value)
@@ -780,9 +800,12 @@ void Recordset::setAbsolutePosition(int position)
 bool Recordset::find(const QString &column, const QString &prefix, bool forward)
 {
     REQUIRE_OPEN();
-    const bool isKey = d_->keyColumn >= 0 && !d_->fieldByName.contains(foldKey(column))
-                       && column.compare(d_->keyName, Qt::CaseInsensitive) == 0;
-    const int resultColumn = isKey ? d_->keyColumn : d_->fields[size_t(d_->fieldIndex(column))].resultColumn;
+    const int index = d_->findField(column);
+    int resultColumn = d_->keyColumn;
+    if (index >= 0)
+        resultColumn = d_->fields[size_t(index)].resultColumn;
+    else if (d_->keyColumn < 0 || !d_->isKeyName(column))
+        d_->unknownField(column);
     const int n = d_->count();
     if ((forward && d_->pos >= n) || (!forward && d_->pos < 0) || n == 0)
         return false;

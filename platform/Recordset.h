@@ -68,6 +68,10 @@ public:
     int fieldCount() const;
     QString fieldName(int index) const;
     bool hasField(const QString &name) const;     // without regard to case
+    // The index of a field by its name, without regard to case: a caller that
+    // reads the same fields on many rows looks each name up once and reads
+    // by index. Throws on a name that is no field; the hidden key has none.
+    int fieldIndex(const QString &name) const;
     Variant field(const QString &name) const;     // throws on unknown name or at BOF/EOF
     Variant field(int index) const;
     void setField(const QString &name, const Variant &value);

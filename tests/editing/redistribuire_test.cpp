@@ -283,6 +283,31 @@ TEST_F(RedistribuireTest, TheRemainderGoesToTheFirstElementThatCarriesLei)
     }
 }
 
+TEST_F(RedistribuireTest, ASheetIsWrittenOnceForAllItsSlots)
+{
+    // Every slot of the first sheet is short of its statistical value; the
+    // second sheet adds up.
+    const long long plina = foaie(1, {{20, 100, 125, {{F_LEI, 10}}}, {20, 100, 130, {{F_LEI, 10}}},
+                                      {20, 100, 135, {{F_LEI, 10}}}});
+    const long long exacta = foaie(4, {{20, 100, 110, {{F_LEI, 10}}}});
+    db.execute(QStringLiteral("CREATE TEMP TABLE scrieri (id INTEGER)"));
+    db.execute(QStringLiteral("CREATE TEMP TRIGGER numara AFTER UPDATE ON main.Articole_3 "
+                              "BEGIN INSERT INTO scrieri VALUES (NEW.id); END"));
+    date = {};   // nothing to spread: the pass alone
+    const Rezultat r = ruleaza();
+    ASSERT_TRUE(r.Reusit) << r.Motiv.toStdString();
+    EXPECT_EQ(r.Resturi_Preluate, 3);
+    const auto scrieri = [&](long long key) {
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM scrieri WHERE id = ?"), {key}).number();
+    };
+    EXPECT_EQ(scrieri(plina), 1);
+    EXPECT_EQ(scrieri(exacta), 0);
+    EXPECT_EQ(col(plina, F_LEI + "1"), Variant(25.0));
+    EXPECT_EQ(col(plina, F_LEI + "2"), Variant(30.0));
+    EXPECT_EQ(col(plina, F_LEI + "3"), Variant(35.0));
+    EXPECT_EQ(col(plina, F_VAL + "3"), Variant(35.0));
+}
+
 TEST_F(RedistribuireTest, SlotsThePassLeavesAlone)
 {
     struct Caz {

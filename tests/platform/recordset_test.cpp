@@ -76,6 +76,38 @@ TEST_F(RecordsetTest, ReadsAllRowsAndFindsFieldsWithoutRegardToCase)
     EXPECT_EQ(rs.recordCount(), 5);
 }
 
+TEST_F(RecordsetTest, AFieldLookedUpOnceIsReadAndWrittenByIndex)
+{
+    Recordset rs = db.query("SELECT * FROM Articole_3 ORDER BY ordonare");
+    const int descriere = rs.fieldIndex("descriere_ARTICOL_1");
+    const int valuta = rs.fieldIndex("VAL_FACT_SUMA_VALUTA_1");
+    const int articol = rs.fieldIndex("articol");
+    EXPECT_EQ(rs.fieldName(descriere), "Descriere_articol_1");
+    EXPECT_EQ(rs.fieldName(valuta), "Val_Fact_Suma_Valuta_1");
+    for (int i = 1; !rs.eof(); ++i, rs.moveNext()) {
+        EXPECT_EQ(rs.field(descriere), rs.field("Descriere_articol_1"));
+        EXPECT_EQ(rs.field(descriere).text(), QString("Articol %1").arg(i));
+        EXPECT_EQ(rs.field(valuta).number(), 100.0 * i);
+    }
+    // Two fields set by index go back in one write of the row.
+    rs.moveFirst();
+    const long long key = *rs.key();
+    rs.setField(valuta, 7.5);
+    rs.setField(articol, "1;2;");
+    EXPECT_EQ(rs.field(valuta).number(), 7.5);   // the pending value
+    rs.update();
+    EXPECT_EQ(db.scalar("SELECT Val_Fact_Suma_Valuta_1 || ' ' || articol FROM Articole_3 WHERE id = ?", {key}).text(),
+              "7.5 1;2;");
+
+    // The key is read by its name but has no index; an unknown name has none either.
+    EXPECT_EQ(rs.field("ID").number(), double(key));
+    EXPECT_EQ(errorOf([&] { rs.fieldIndex("id"); }), "Setul de inregistrari nu are campul id.");
+    EXPECT_EQ(errorOf([&] { rs.fieldIndex("Alte_Cost_Suma_Lei_4"); }),
+              "Setul de inregistrari nu are campul Alte_Cost_Suma_Lei_4.");
+    rs.close();
+    EXPECT_EQ(errorOf([&] { rs.fieldIndex("articol"); }), "Setul de inregistrari este inchis.");
+}
+
 TEST_F(RecordsetTest, TheKeyIsReadButNotListed)
 {
     Recordset all = db.query("SELECT * FROM Articole_3 ORDER BY ordonare");
