@@ -1,8 +1,9 @@
 #pragma once
 // What the benchmarks share: a writable copy of the delivered date.mdb, a long
-// DVV's sheets made in one statement, the check of a bare SQLite call, and a
+// DVV's sheets made in one statement, the check of a bare SQLite call, a
 // reporter that keeps every run's figures for the summary each program prints
-// at the end, and the figures each program checks against its limits.
+// at the end, a ratio measured in pairs run in turns, and the figures each
+// program checks against its limits.
 #include "platform/Database.h"
 
 #include <QCoreApplication>
@@ -13,8 +14,12 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -82,6 +87,44 @@ public:
     std::map<std::string, double> times, cpu;
     std::map<std::string, std::map<std::string, double>> counters;
 };
+
+// The processor time of the whole process so far, in seconds.
+inline double processorSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Runs `baseline` and then `measured`, `pairs` times in turns, and gives the
+// median over the pairs of measured's processor time over baseline's: the two
+// halves of a pair meet the same machine, which a shared one changes from one
+// second to the next. `between` runs untimed after each pair (to put back what
+// a run changed). One pair runs first untimed, so that neither side pays for
+// what the other warmed up. 0 when `measured` returns false: a run that failed
+// must not pass for a fast one.
+inline double pairedRatio(int pairs, const std::function<void()> &baseline, const std::function<bool()> &measured,
+                          const std::function<void()> &between = {})
+{
+    std::vector<double> ratios;
+    for (int i = 0; i <= pairs; ++i) {
+        const double t0 = processorSeconds();
+        baseline();
+        const double t1 = processorSeconds();
+        const bool ok = measured();
+        const double t2 = processorSeconds();
+        if (!ok)
+            return 0;
+        if (between)
+            between();
+        if (i > 0 && t1 > t0)
+            ratios.push_back((t2 - t1) / (t1 - t0));
+    }
+    if (ratios.empty())
+        return 0;
+    std::nth_element(ratios.begin(), ratios.begin() + std::ptrdiff_t(ratios.size() / 2), ratios.end());
+    return ratios[ratios.size() / 2];
+}
 
 // The figures a benchmark checks. Each goes out on a line of its own,
 // "<what>: <figure> (limit <limit>)", and status() is 1 when any of them is

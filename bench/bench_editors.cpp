@@ -26,6 +26,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -294,23 +295,19 @@ int main(int argc, char **argv)
     bench::Collector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    int status = 0;
-    const auto editor = reporter.times.find("BM_SheetsEditorPageKey");
-    const auto bare = reporter.times.find("BM_BareSqliteUpdateAndRead");
-    if (editor != reporter.times.end() && bare != reporter.times.end()) {
+    const double editor = reporter.time("BM_SheetsEditorPageKey"), bare = reporter.time("BM_BareSqliteUpdateAndRead");
+    if (editor > 0 && bare > 0)
         std::printf("Averages: sheets editor page key / bare SQLite update and read: %.2f; in processor time: %.2f\n",
-                    editor->second / bare->second,
-                    reporter.cpu["BM_SheetsEditorPageKey"] / reporter.cpu["BM_BareSqliteUpdateAndRead"]);
-        // The figure that counts: measured in turns, so that both meet the same disk.
-        const Medians m = interleaved();
-        const double ratio = m.editor / m.bare;
-        std::printf("Move with write-back, median over %d moves: editor %.0f us, bare SQLite %.0f us, ratio %.2f "
-                    "(limit 3.00)\n",
-                    4 * (Sheets - 1), m.editor, m.bare, ratio);
-        if (ratio > 3.0)
-            status = 1;
-    }
+                    editor / bare, reporter.cpu["BM_SheetsEditorPageKey"] / reporter.cpu["BM_BareSqliteUpdateAndRead"]);
+    // The figure that counts: measured in turns, so that both meet the same disk.
+    const Medians m = interleaved();
+    std::printf("Move with write-back, median over %d moves: editor %.0f us, bare SQLite %.0f us\n", 4 * (Sheets - 1),
+                m.editor, m.bare);
+    bench::Limits limits;
+    limits.check("page-key move with the write-back of one sheet of 333 / bare SQLite update and read, median of "
+                 + std::to_string(4 * (Sheets - 1)) + " moves",
+                 m.bare > 0 ? m.editor / m.bare : 0, 3.0);
     platform::Forms::destroyAll();
     delete tempDir;
-    return status;
+    return limits.status();
 }

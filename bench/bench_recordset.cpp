@@ -166,12 +166,10 @@ int main(int argc, char **argv)
     bench::Collector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    int status = 0;
-    if (reporter.times.count("BM_Recordset") && reporter.times.count("BM_BareSqlite")) {
-        const double ratio = reporter.times["BM_Recordset"] / reporter.times["BM_BareSqlite"];
-        std::printf("Recordset / bare SQLite: %.2f (limit 3.00)\n", ratio);
-        status = ratio <= 3.0 ? 0 : 2;
-    }
+    const double bare = reporter.time("BM_BareSqlite");
+    bench::Limits limits;
+    limits.check("1000 rows read into a record set and written back / bare SQLite C API, wall time",
+                 bare > 0 ? reporter.time("BM_Recordset") / bare : 0, 3.0);
     delete tempDir;
-    return status;
+    return limits.status();
 }

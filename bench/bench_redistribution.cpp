@@ -21,16 +21,13 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QStringList>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -231,15 +228,7 @@ BENCHMARK(BM_Baseline_SqliteApi)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Redistribuire)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Redistribuire_Fereastra)->Unit(benchmark::kMillisecond);
 
-double processorSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-// The median, over pairs run in turns, of the redistribution's processor time
-// over the baseline's; 0 when a run failed.
+// The redistribution against the baseline, in pairs run in turns.
 double pairedRatio(int pairs)
 {
     Setup &s = setup();
@@ -247,19 +236,10 @@ double pairedRatio(int pairs)
     platform::Connection db;
     db.open(s.db);
     const Redistribuire_Sume::Date_Redistribuire d = date();
-    std::vector<double> ratios;
-    for (int i = 0; i < pairs; ++i) {
-        const double t0 = processorSeconds();
-        baseline.run();
-        const double t1 = processorSeconds();
+    return bench::pairedRatio(pairs, [&] { baseline.run(); }, [&] {
         const Redistribuire_Sume::Rezultat r = Redistribuire_Sume::Redistribuie(db, d);
-        const double t2 = processorSeconds();
-        if (!r.Reusit || r.Resturi_Preluate != s.resturi)
-            return 0;
-        ratios.push_back((t2 - t1) / (t1 - t0));
-    }
-    std::sort(ratios.begin(), ratios.end());
-    return ratios[ratios.size() / 2];
+        return r.Reusit && r.Resturi_Preluate == s.resturi;
+    });
 }
 
 } // namespace

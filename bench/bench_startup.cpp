@@ -1,8 +1,15 @@
 // What the start-up costs up to the end of its settings, margins and
 // separator steps, against the least any start-up must do: open the three
 // databases with a first read each and read the margins file. Main must stay
-// within 3 times that. Both run on a copy of the delivered data folder; the
-// registry store lives in a temporary home.
+// within 3 times that, in processor time, the median of pairs run in turns.
+// The loop times below are shown but not judged: a loop of the baseline alone
+// runs warmer than one call between two starts, and a shared machine changes
+// between one loop and the next. What Main does beyond the baseline: it
+// checks every page of date.mdb and that it holds the DVV tables, reads the
+// six settings one by one, reads and sets the registry records and looks for
+// files an interrupted replacement left. Both run on a copy of the delivered
+// data folder; the registry store lives in a temporary home.
+#include "bench/BenchSupport.h"
 #include "common/Eroare.h"
 #include "common/EU_Registrii_Operatii.h"
 #include "common/Globale.h"
@@ -59,19 +66,25 @@ bool prepare()
     return true;
 }
 
+// What Main leaves open, so that it can start again.
+void afterMain()
+{
+    Conexiune_Principala.close();
+    Pornire::releaseInstanceLock();
+}
+
 void BM_Main(benchmark::State &state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        Conexiune_Principala.close();
-        Pornire::releaseInstanceLock();
+        afterMain();
         state.ResumeTiming();
         if (!Main())
             state.SkipWithError("Main ended the program");
     }
     if (QFile::exists(Cale_Jurnal()))
         state.SkipWithError("a start-up step failed: see System/erori.txt");
-    Conexiune_Principala.close();
+    afterMain();
 }
 
 void openWithFirstRead(const QString &path)
@@ -88,19 +101,22 @@ void openWithFirstRead(const QString &path)
     sqlite3_close(db);
 }
 
-void BM_Direct(benchmark::State &state)
+void direct()
 {
     const QString base = platform::ProgramFolder::file("System/DataBase/");
-    const QString margins = platform::ProgramFolder::file("System/pagini.ini");
-    for (auto _ : state) {
-        openWithFirstRead(base + "date.mdb");
-        openWithFirstRead(base + "settings.mdb");
-        openWithFirstRead(base + "Pozitionare.mdb");
-        QFile file(margins);
-        if (!file.open(QIODevice::ReadOnly))
-            std::abort();
-        benchmark::DoNotOptimize(file.readAll());
-    }
+    openWithFirstRead(base + "date.mdb");
+    openWithFirstRead(base + "settings.mdb");
+    openWithFirstRead(base + "Pozitionare.mdb");
+    QFile file(platform::ProgramFolder::file("System/pagini.ini"));
+    if (!file.open(QIODevice::ReadOnly))
+        std::abort();
+    benchmark::DoNotOptimize(file.readAll());
+}
+
+void BM_Direct(benchmark::State &state)
+{
+    for (auto _ : state)
+        direct();
 }
 
 // Where Main's time goes.
@@ -143,6 +159,15 @@ BENCHMARK(BM_SharedConnection)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Settings)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Margins)->Unit(benchmark::kMicrosecond);
 
+// Main against the direct baseline, in pairs run in turns.
+double startupRatio(int pairs)
+{
+    const double ratio = bench::pairedRatio(pairs, direct, [] { return Main() && !QFile::exists(Cale_Jurnal()); },
+                                            afterMain);
+    afterMain();
+    return ratio;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -159,6 +184,10 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    bench::Limits limits;
+    limits.check("start-up through step 12 of Main / opening the three databases and reading the margins file "
+                 "directly, processor time, median of 301 pairs",
+                 startupRatio(301), 3.0);
     platform::Forms::destroyAll();
-    return 0;
+    return limits.status();
 }
