@@ -4,14 +4,19 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QChildEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace platform {
 
@@ -198,39 +203,133 @@ QString chooseFolder(const QString &title, const QString &initialDir)
 
 namespace {
 
-// The folder of the last PDF file printed to in this run: a print of the whole
-// DVV asks twice, and the second dialog proposes where the first went.
-QString g_pdfFolder;
+// What the last print dialog of this run was accepted with: a print of the
+// whole DVV asks twice, and the second dialog opens where the first went.
+QString g_pdfFolder;     // the folder of the last PDF file printed to
+QString g_printer;       // the last printer printed on
+bool g_toPdf = false;    // the last print went to a PDF file
 
-void rememberPdfFolder(const QPrinter &printer)
+void rememberChoice(const QPrinter &printer)
 {
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+    g_toPdf = printer.outputFormat() == QPrinter::PdfFormat;
+    if (!g_toPdf)
+        g_printer = printer.printerName();
+    else if (!printer.outputFileName().isEmpty())
         g_pdfFolder = QFileInfo(printer.outputFileName()).absolutePath();
 }
 
-// The file the dialog proposes when the user prints to a file: the document's
-// name in the folder last chosen. Only the proposal changes; the printer chosen
-// in the dialog stays the system's default.
-void proposePdfFile(QPrintDialog &dialog, const QPrinter &printer)
+// The document's name in the folder last printed to.
+QString proposedPdfFile(const QPrinter &printer)
 {
-    if (g_pdfFolder.isEmpty() || !printer.outputFileName().isEmpty())
-        return;
-    if (auto *file = dialog.findChild<QLineEdit *>(QStringLiteral("filename"))) {
-        const QString name = printer.docName().isEmpty() ? QStringLiteral("print") : printer.docName();
-        file->setText(QDir(g_pdfFolder).filePath(name + QStringLiteral(".pdf")));
+    const QString name = printer.docName().isEmpty() ? QStringLiteral("print") : printer.docName();
+    return QDir(g_pdfFolder).filePath(name + QStringLiteral(".pdf"));
+}
+
+// A driver without custom sizes refuses margins inside its unprintable border
+// whole; the paper and orientation still stand.
+void applyPage(QPrinter &printer, const QPageLayout &page)
+{
+    if (!printer.setPageLayout(page)) {
+        printer.setPageSize(page.pageSize());
+        printer.setPageOrientation(page.orientation());
     }
 }
+
+// Two things Qt's print dialog does not do by itself. It gives the printer
+// the paper that its "Proprietati" page holds, and that page starts on the
+// paper the queue preselects (a CUPS queue set to Letter comes up on Letter
+// although it offers A4), not on the paper the printer was given; the page is
+// made anew for each printer chosen in the dialog, and made unseen when the
+// dialog is accepted without it. So each such page, until its OK is pressed,
+// shows the caller's paper where the printer offers it, and a paper nobody
+// confirmed there is the caller's again after the dialog. And it cannot be
+// opened on a PDF file: a printer set to one comes up on the system's printer,
+// so the file entry, which the dialog adds as it is shown, is chosen then.
+class PrintDialogWatch : public QObject {
+public:
+    PrintDialogWatch(QPrintDialog &dialog, const QPageSize &paper, bool openOnPdf)
+        : dialog_(dialog), paper_(paper), openOnPdf_(openOnPdf)
+    {
+        dialog_.installEventFilter(this);
+    }
+
+    // The user pressed OK on the paper page of the printer the dialog ended on.
+    bool paperChosen() const { return !confirmed_.isNull(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &dialog_) {
+            if (event->type() == QEvent::ChildAdded) {
+                QObject *child = static_cast<QChildEvent *>(event)->child();
+                if (child->isWidgetType())
+                    child->installEventFilter(this);
+            } else if (event->type() == QEvent::Show && openOnPdf_) {
+                openOnPdf_ = false;
+                if (auto *printers = dialog_.findChild<QComboBox *>(QStringLiteral("printers"));
+                    printers && dialog_.testOption(QAbstractPrintDialog::PrintToFile))
+                    printers->setCurrentIndex(printers->count() - 1);
+            }
+        } else if (event->type() == QEvent::Show
+                   && qstrcmp(watched->metaObject()->className(), "QPrintPropertiesDialog") == 0) {
+            auto *page = static_cast<QDialog *>(watched);
+            if (page != page_) {
+                page_ = page;
+                connect(page, &QDialog::accepted, this, [this, page] { confirmed_ = page; });
+            }
+            if (confirmed_ != page)
+                showPaper(*page);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void showPaper(QDialog &page) const
+    {
+        auto *papers = page.findChild<QComboBox *>(QStringLiteral("pageSizeCombo"));
+        if (!papers)
+            return;
+        for (int i = 0; i < papers->count(); ++i) {
+            const QVariant size = papers->itemData(i);
+            if (size.canConvert<QPageSize>() && qvariant_cast<QPageSize>(size).isEquivalentTo(paper_)) {
+                papers->setCurrentIndex(i);
+                return;
+            }
+        }
+    }
+
+    QPrintDialog &dialog_;
+    const QPageSize paper_;
+    bool openOnPdf_;
+    QPointer<QDialog> page_;        // the paper page last shown
+    QPointer<QDialog> confirmed_;   // the paper page whose OK was pressed
+};
 
 } // namespace
 
 bool printDialog(QPrinter &printer)
 {
+    const QPageLayout callersPage = printer.pageLayout();
+    const bool openOnPdf = g_toPdf && !g_pdfFolder.isEmpty();
+    if (!openOnPdf && !g_printer.isEmpty() && printer.outputFormat() == QPrinter::NativeFormat
+        && printer.printerName() != g_printer && !QPrinterInfo::printerInfo(g_printer).isNull()) {
+        printer.setPrinterName(g_printer);
+        applyPage(printer, callersPage);
+    }
+
     DialogRequest request;
     request.kind = DialogRequest::Kind::Print;
-    request.text = printer.printerName();
     request.title = printer.docName();
     request.initialPath = g_pdfFolder;
+    if (openOnPdf)
+        request.pdfFile = proposedPdfFile(printer);
+    else
+        request.text = printer.printerName();
     if (g_answerer) {
+        if (openOnPdf) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(request.pdfFile);
+        }
         const DialogAnswer a = g_answerer->answer(request);
         if (!a.accepted)
             return false;
@@ -238,18 +337,29 @@ bool printDialog(QPrinter &printer)
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(a.pdfOutputFile);
         }
-        rememberPdfFolder(printer);
+        rememberChoice(printer);
         return true;
     }
+
     QPrintDialog dialog(&printer, dialogParent());
-    proposePdfFile(dialog, printer);
+    PrintDialogWatch watch(dialog, callersPage.pageSize(), openOnPdf);
+    if (!g_pdfFolder.isEmpty() && printer.outputFileName().isEmpty())
+        if (auto *file = dialog.findChild<QLineEdit *>(QStringLiteral("filename")))
+            file->setText(proposedPdfFile(printer));
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    rememberPdfFolder(printer);
+    if (!watch.paperChosen())
+        applyPage(printer, callersPage);
+    rememberChoice(printer);
     return true;
 }
 
-void forgetPdfFolderForTests() { g_pdfFolder.clear(); }
+void forgetPrintChoicesForTests()
+{
+    g_pdfFolder.clear();
+    g_printer.clear();
+    g_toPdf = false;
+}
 
 std::shared_ptr<DialogAnswerer> setAnswerer(std::shared_ptr<DialogAnswerer> answerer)
 {

@@ -18,20 +18,23 @@ enum class MsgResult { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
 
 struct DialogRequest {
     enum class Kind { Message, FileOpen, FolderChoice, Print } kind = Kind::Message;
-    QString text;        // message text, the file dialog's filter, or the printer's name
+    QString text;        // message text, the file dialog's filter, or the printer the
+                         // print dialog opens on
     QString title;       // message boxes: "Corvane" when the caller gives none;
                          // print dialog: the document's name
     MsgIcon icon = MsgIcon::None;
     MsgButtons buttons = MsgButtons::Ok;
     QString initialPath; // file and folder dialogs; print dialog: the folder proposed
                          // for a PDF file
+    QString pdfFile;     // print dialog: the PDF file it opens on instead of a printer
 };
 
 struct DialogAnswer {
     MsgResult button = MsgResult::Ok;
     QString path;            // chosen file or folder; empty = cancelled
-    bool accepted = true;    // print dialog: false = cancelled
-    QString pdfOutputFile;   // print dialog: print to this PDF instead of a printer
+    bool accepted = true;    // print dialog: false = cancelled; true alone prints where
+                             // the dialog opened (DialogRequest's text or pdfFile)
+    QString pdfOutputFile;   // print dialog: print to this PDF file instead
 };
 
 // Tests install one of these; the real one shows Qt dialogs.
@@ -53,11 +56,16 @@ QString fileOpen(const QString &title, const QString &filter, const QString &ini
 QString chooseFolder(const QString &title, const QString &initialDir);
 // Shows the print dialog for this printer; false when cancelled. The scripted
 // answerer may direct the output to a PDF file.
-// The dialog's request carries, as initialPath, the folder of the PDF file
-// last printed to in this run (empty before the first).
+// Within a run the dialog opens where the last accepted one went: on its
+// printer (while the system still lists it), or on a PDF file named after the
+// document in the folder of the last PDF file; the request says which, and
+// carries that folder as initialPath (empty before the first PDF file).
+// The paper and orientation the printer holds stand unless the user confirms
+// others under the dialog's printer properties, which open on that paper where
+// the printer offers it (a queue's own preselected paper never replaces it).
 bool printDialog(QPrinter &printer);
-// Tests: a run that has printed to no PDF file yet.
-void forgetPdfFolderForTests();
+// Tests: a run that has printed nothing yet.
+void forgetPrintChoicesForTests();
 
 // Installs an answerer (nullptr restores the real dialogs). Returns the previous one.
 std::shared_ptr<DialogAnswerer> setAnswerer(std::shared_ptr<DialogAnswerer> answerer);

@@ -115,7 +115,7 @@ TEST(FrmSelectieTiparire, TheSecondDialogOfTotProposesTheFolderTheFirstWentTo)
     DvvFolder dvv;
     ASSERT_TRUE(dvv.isValid());
     fill(dvv);
-    platform::Dialogs::forgetPdfFolderForTests();
+    platform::Dialogs::forgetPrintChoicesForTests();
     const QString chosen = dvv.path() + "/Declaratii tiparite";
     ASSERT_TRUE(QDir().mkpath(chosen));
     Printing printing;
