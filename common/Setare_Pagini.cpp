@@ -55,10 +55,11 @@ void Citeste_Margini_DVV()
     QString reason;
     if (!platform::TextFile::readSmallLines(path, platform::TextFile::SmallFileMaxBytes, lines, &reason))
         throw Eroare(75, reason);
-    // The whole file is read and checked for length before any margin moves.
+    // The whole file is read and checked for length before any margin moves:
+    // it has always been read into 60 places, and a 61st line is out of them.
     if (lines.size() > MaxLines)
-        throw Eroare(62, QStringLiteral("The margins file %1 has more than %2 lines.")
-                             .arg(platform::displayPath(path)).arg(MaxLines));
+        throw Eroare(9, QStringLiteral("Fisierul marginilor %1 are mai mult de %2 de linii.")
+                            .arg(platform::displayPath(path), QString::number(MaxLines)));
 
     std::int32_t *const targets[] = {&PSus, &PJos, &PStinga, &PDreapta, &CSus, &CJos, &CStinga, &CDreapta};
     const int lineNumbers[] = {4, 5, 6, 7, 13, 14, 15, 16};

@@ -9,9 +9,9 @@
 // CStinga, CDreapta, from the text behind the first " = " of lines 4-7 and
 // 13-16, each by the regional conversion rounded half to even. Throws Eroare:
 // a missing or unreadable file (53/75; 75 also for a file above a megabyte,
-// refused unread) or one of more than 60 lines (changes
-// nothing); a value that is not a number (13) or out of range (6), after the
-// margins before it have been assigned.
+// refused unread) or one of more than 60 lines (9; changes nothing); a value
+// that is not a number (13) or out of range (6), after the margins before it
+// have been assigned.
 void Citeste_Margini_DVV();
 
 // Replaces System\pagini.ini by the 17-line layout holding these values, in

@@ -3,6 +3,9 @@
 
 #include "common/Eroare.h"
 #include "common/Setare_Pagini.h"
+#include "platform/ProgramFolder.h"
+
+#include <QTemporaryDir>
 
 #include <unistd.h>
 
@@ -96,7 +99,7 @@ TEST_F(Margins, MalformedFilesStopAtTheFailingLine)
          {1, 2, 3, 4, 5, -9, -9, -9}, 13},
         {"61 lines",
          [] { auto l = goodLines(); while (l.size() < 61) l.append("x"); return l; },
-         untouched, 62},
+         untouched, 9},
         {"60 lines are fine",
          [] { auto l = goodLines(); while (l.size() < 60) l.append("x"); return l; },
          {1, 2, 3, 4, 5, 6, 7, 8}, 0},
@@ -141,6 +144,30 @@ TEST_F(Margins, MalformedFilesStopAtTheFailingLine)
         }
         EXPECT_EQ(marginSet(), c.after);
     }
+}
+
+// The reason says the limit, in the totals file's words; a "%1" in the
+// program folder's name stays in the path.
+TEST_F(Margins, AFileOfMoreThanSixtyLinesIsRefusedWithTheLimitInItsReason)
+{
+    QTemporaryDir parent;
+    ASSERT_TRUE(parent.isValid());
+    const QString program = parent.filePath("Corvane 50%1");
+    ASSERT_TRUE(QDir().mkpath(program + "/System"));
+    platform::ProgramFolder::setForTests(program);
+    auto lines = goodLines();
+    while (lines.size() < 61)
+        lines.append("x");
+    writeLines(lines);
+    try {
+        Citeste_Margini_DVV();
+        ADD_FAILURE() << "a file of 61 lines was read";
+    } catch (const Eroare &e) {
+        EXPECT_EQ(e.numar(), 9);
+        EXPECT_EQ(e.descriere(), "Fisierul marginilor " + QDir::toNativeSeparators(program + "/System/pagini.ini")
+                                     + " are mai mult de 60 de linii.");
+    }
+    platform::ProgramFolder::setForTests(folder.path());
 }
 
 TEST_F(Margins, FractionsRoundHalfToEvenWithTheUsersSeparator)

@@ -418,6 +418,20 @@ TEST_P(MarginiTest, AnUnreadableMarginsFileIsReportedAndTheMarginsInUseAreShown)
     EXPECT_EQ(QString::fromUtf8(readAll(path())), Text_Margini_DVV(850, 567, 567, 567, 567, 567, 567, 567));
 }
 
+TEST_P(MarginiTest, AFileOfMoreThanSixtyLinesIsReportedWithTheLimit)
+{
+    setMarginSet({850, 567, 567, 567, 567, 567, 567, 567});
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(Text_Margini_DVV(100, 100, 100, 100, 100, 100, 100, 100).toUtf8() + QByteArray("x\r\n").repeated(44));
+    f.close();
+    dialogs->expectMessage("Am intilnit o eroare\rFisierul marginilor " + QDir::toNativeSeparators(path())
+                           + " are mai mult de 60 de linii.");
+    Frm_Setare_Margini *w = open();
+    EXPECT_EQ(w->Casute_twips[0]->text(), "850");
+    EXPECT_EQ(marginSet(), (Margins{850, 567, 567, 567, 567, 567, 567, 567}));
+}
+
 TEST_P(MarginiTest, AnotherDocumentIsNotEdited)
 {
     writeMargins({850, 850, 850, 850, 850, 850, 850, 850});
