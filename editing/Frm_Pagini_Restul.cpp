@@ -504,7 +504,9 @@ bool Frm_Pagini_Restul::eventFilter(QObject *watched, QEvent *event)
             QWidget *focus = QApplication::focusWidget();
             const bool descriere =
                 focus && std::find(Descriere.begin(), Descriere.end(), focus) != Descriere.end();
-            if (!descriere) {
+            // Enter walks the fields; on a button it presses the button, as in
+            // every window of the program.
+            if (!descriere && !qobject_cast<QPushButton *>(focus)) {
                 focusNextChild();
                 consumed = true;
             }

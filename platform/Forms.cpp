@@ -7,8 +7,10 @@
 #include <QEventLoop>
 #include <QHideEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
@@ -179,6 +181,21 @@ void Form::setClientSizeTwips(int width, int height)
 {
     const int menu = menuBar_ ? menuBar_->sizeHint().height() : 0;
     resize(Screen::twipsToPixels(width), Screen::twipsToPixels(height) + menu);
+}
+
+void Form::keyPressEvent(QKeyEvent *event)
+{
+    // Qt lets Enter press a button only inside a dialog, and our windows are
+    // none; a button ignores the key, which comes up to its window here.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        auto *button = qobject_cast<QPushButton *>(focusWidget());
+        if (button && button->window() == this && button->isVisible() && button->isEnabled()) {
+            button->click();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Form::closeEvent(QCloseEvent *event)

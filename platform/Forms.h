@@ -69,6 +69,8 @@ protected:
     // Runs as the window unloads, before it is destroyed.
     virtual void onUnload() {}
 
+    // Enter presses the push button that has the focus, as Space does.
+    void keyPressEvent(QKeyEvent *event) override;
     // The close box unloads the window through the collection.
     void closeEvent(QCloseEvent *event) override;
     void hideEvent(QHideEvent *event) override;

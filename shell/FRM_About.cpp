@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QFont>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPalette>
@@ -114,6 +115,19 @@ void FRM_About::onLoad()
 void FRM_About::cmdOK_Click()
 {
     platform::Forms::unload(this);
+}
+
+void FRM_About::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        cmdOK->click();
+        return;
+    default:
+        platform::Form::keyPressEvent(event);
+    }
 }
 
 void FRM_About::Label1_Click()

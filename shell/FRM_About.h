@@ -35,6 +35,8 @@ public:
 
 protected:
     void onLoad() override;
+    // Enter and Escape close the box, as OK does.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void construieste();

@@ -240,6 +240,22 @@ TEST_F(RecalculareTest, EnterWalksTheFocusOrder)
     EXPECT_EQ(QApplication::focusWidget(), w->TXT_Alte_Adunate);
 }
 
+// Enter walks the boxes to the button; on the button it presses it.
+TEST_F(RecalculareTest, EnterOnTheButtonSpreadsTheSums)
+{
+    sheet1(100, 500, 550);
+    auto *w = open();
+    typeAndLeave(w->Elemente[Freight].Suma_Valuta, QStringLiteral("10"));
+    typeAndLeave(w->Elemente[Freight].Curs, QStringLiteral("5"));
+    w->TXT_Total_Adaugat->setFocus();
+    QTest::keyClick(w->TXT_Total_Adaugat, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), w->CmdRecalculeaza);
+    dialogs->expectMessage(QStringLiteral("Redistribuire Terminata"));
+    QTest::keyClick(w->CmdRecalculeaza, Qt::Key_Return);
+    EXPECT_FALSE(platform::Forms::isLoaded<Frm_Recalculare_Sume>());
+    EXPECT_TRUE(platform::Forms::isLoaded<Frm_Pagini_Restul>());
+}
+
 TEST_F(RecalculareTest, ABoxReceivingTheFocusSelectsItsText)
 {
     importa(QStringLiteral("sad_4_articole.txt"));

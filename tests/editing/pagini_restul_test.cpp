@@ -437,6 +437,27 @@ TEST_F(SheetsTest, EnterMovesToTheNextBoxExceptInADescription)
     EXPECT_TRUE(textOf(w->Descriere[1]).contains(QLatin1Char('\n')));
 }
 
+// Enter walks the fields as far as the buttons; a button is no field, and Enter
+// presses it as Space does.
+TEST_F(SheetsTest, EnterOnAButtonPressesIt)
+{
+    importa();
+    auto *w = open();
+    w->Aricole->setFocus();
+    key(w, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w->CmdPaginaPrima);
+    w->CmdNext->setFocus(Qt::TabFocusReason);
+    key(w, Qt::Key_Return);
+    EXPECT_EQ(w->Label5->text(), QStringLiteral("2 of 3"));
+    EXPECT_EQ(QApplication::focusWidget(), w->CmdNext);
+    key(w, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(w->Label5->text(), QStringLiteral("3 of 3"));
+    w->CmdPaginaPrima->setFocus(Qt::TabFocusReason);
+    key(w, Qt::Key_Return);
+    EXPECT_FALSE(platform::Forms::isLoaded<Frm_Pagini_Restul>());
+    EXPECT_TRUE(platform::Forms::isLoaded<Frm_Pagini_Prima>());
+}
+
 TEST_F(SheetsTest, BoxesSelectTheirWholeTextOnFocusWhereTheFormSaysSo)
 {
     importa();

@@ -1,8 +1,10 @@
 #include "platform/Forms.h"
+#include "support/ActiveWindow.h"
 #include "support/ScopedForms.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -333,6 +335,48 @@ TEST_F(FormsTest, MenuBarPutsControlsBelowItWithTheirPositions)
     // Found by name, wherever it now sits.
     EXPECT_EQ(a->findChild<QLabel *>("T"), label);
     EXPECT_EQ(a->findChild<QPushButton *>("cmdOK")->parentWidget(), a->client());
+}
+
+// Enter presses the button that has the focus, as Space does, also below a
+// menu bar; in a text box, or with Ctrl or Alt held, it presses nothing.
+TEST_F(FormsTest, EnterPressesTheFocusedButton)
+{
+    Frm_Alfa *a = Forms::get<Frm_Alfa>();
+    auto *ok = a->findChild<QPushButton *>("cmdOK");
+    auto *other = platform::named(new QPushButton("Renunta", a), "cmdRenunta");
+    auto *box = new QLineEdit(a);
+    other->move(0, 40);
+    box->move(0, 80);
+    a->menuBar()->addMenu("Setari");
+    a->setClientSizeTwips(6000, 3000);
+    a->showModeless();
+    ASSERT_TRUE(testsupport::activate(a));
+    int okPresses = 0, otherPresses = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++okPresses; });
+    QObject::connect(other, &QPushButton::clicked, [&] { ++otherPresses; });
+
+    const struct {
+        const char *what;
+        QWidget *focus;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int ok, other;
+    } cases[] = {
+        {"Enter", ok, Qt::Key_Return, Qt::NoModifier, 1, 0},
+        {"the keypad's Enter", other, Qt::Key_Enter, Qt::KeypadModifier, 0, 1},
+        {"Space", ok, Qt::Key_Space, Qt::NoModifier, 1, 0},
+        {"Enter in a text box", box, Qt::Key_Return, Qt::NoModifier, 0, 0},
+        {"Ctrl+Enter", ok, Qt::Key_Return, Qt::ControlModifier, 0, 0},
+        {"Alt+Enter", ok, Qt::Key_Return, Qt::AltModifier, 0, 0},
+    };
+    for (const auto &c : cases) {
+        okPresses = otherPresses = 0;
+        c.focus->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), c.focus) << c.what;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(c.key), c.modifiers);
+        EXPECT_EQ(okPresses, c.ok) << c.what;
+        EXPECT_EQ(otherPresses, c.other) << c.what;
+    }
 }
 
 TEST(AccessibleNames, ComeFromTheVisibleLabel)

@@ -3,6 +3,7 @@
 #include "platform/MyButton.h"
 #include "shell/FRM_About.h"
 #include "shell/Frm_Meniu_Principal.h"
+#include "support/ActiveWindow.h"
 #include "support/RecordingShell.h"
 
 #include <QDate>
@@ -10,6 +11,8 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -84,21 +87,41 @@ TEST_F(About, AFailingShellShowsNothing)
     EXPECT_TRUE(dialogs->requests().empty());
 }
 
-TEST_F(About, OkClosesItAndASecondOpeningShowsTheSameTexts)
+// A click on OK, Enter or Space on the OK that has the focus, and Escape close
+// it; each opening shows the same texts.
+TEST_F(About, OkEnterAndEscapeCloseItAndEachOpeningShowsTheSameTexts)
 {
     auto *main = platform::Forms::get<Frm_Meniu_Principal>();
     main->showModeless();
-    for (int round = 0; round < 2; ++round) {
+    const struct {
+        const char *what;
+        std::function<void(FRM_About *)> close;
+    } ways[] = {
+        {"a click on OK", [](FRM_About *a) { QTest::mouseClick(a->cmdOK, Qt::LeftButton); }},
+        {"Enter", [](FRM_About *) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }},
+        {"the keypad's Enter",
+         [](FRM_About *) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier); }},
+        {"Space", [](FRM_About *) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); }},
+        {"Escape", [](FRM_About *) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
+    };
+    for (const auto &way : ways) {
         QString version;
+        bool okHasTheFocus = false, closed = false;
         QTimer::singleShot(0, [&] {
             auto *about = platform::Forms::find<FRM_About>();
             ASSERT_NE(about, nullptr);
             version = about->lblVersion->text();
-            QTest::mouseClick(about->cmdOK, Qt::LeftButton);
+            okHasTheFocus = testsupport::activate(about) && QApplication::focusWidget() == about->cmdOK;
+            if (okHasTheFocus)
+                way.close(about);
+            closed = !platform::Forms::isLoaded<FRM_About>();
+            if (!closed)
+                QTest::mouseClick(about->cmdOK, Qt::LeftButton);   // so that the test goes on
         });
         main->Info_Click();
-        EXPECT_EQ(version, "Versiunea  10.2010");
-        EXPECT_FALSE(platform::Forms::isLoaded<FRM_About>());
+        EXPECT_TRUE(okHasTheFocus) << way.what;
+        EXPECT_TRUE(closed) << way.what;
+        EXPECT_EQ(version, "Versiunea  10.2010") << way.what;
         platform::Forms::destroyUnloaded();
     }
 }
