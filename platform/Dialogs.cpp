@@ -6,10 +6,15 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPageLayout>
@@ -17,6 +22,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -87,6 +96,34 @@ void nameButtons(QMessageBox &box)
             b->setText(QString::fromLatin1(n.text));
 }
 
+// What a window manager's title bar needs beside a title: openbox, xfwm4 and
+// KWin draw the window's icon and up to three buttons (minimise, maximise,
+// close), each up to 24 pixels wide with a few pixels around it, and the title
+// in a bold sans face of 8 to 10 points. Qt widens a box for its title by 50
+// pixels in its own font, which leaves openbox's "EROARE" as "ER...RE".
+constexpr int kTitleBarButtonsRoom = 4 * (24 + 8);
+
+QFont titleBarFont()
+{
+    QFont font(QStringLiteral("Sans"), 10);
+    font.setBold(true);
+    return font;
+}
+
+// Qt sizes a box to its layout whenever the layout changes: the row of buttons,
+// which spans the box, holds the width that the title needs.
+void widenForTitle(QMessageBox &box)
+{
+    auto *buttons = box.findChild<QDialogButtonBox *>();
+    if (!buttons || !box.layout())
+        return;
+    int needed = QFontMetrics(titleBarFont()).horizontalAdvance(box.windowTitle()) + kTitleBarButtonsRoom;
+    if (const QScreen *screen = box.screen())
+        needed = std::min(needed, screen->availableGeometry().width());
+    const QMargins around = box.layout()->contentsMargins() + box.contentsMargins();
+    buttons->setMinimumWidth(needed - around.left() - around.right());
+}
+
 MsgResult resultOf(int button, MsgButtons buttons)
 {
     switch (button) {
@@ -136,6 +173,44 @@ public:
     }
 };
 
+// Qt sizes the detail view's columns for short English texts ("mp3Folder", a
+// short American date): our file types ("Fisier TXT"), the dates and, with a
+// decimal comma, the sizes were cut. Once a folder is read every column is made
+// as wide as its header and its texts (none is made narrower), and the dialog
+// grows, within the screen, to show them all.
+void fitColumns(QFileDialog &dialog)
+{
+    auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    auto *model = dialog.findChild<QFileSystemModel *>();
+    if (!view || !model)
+        return;
+    const auto fit = [&dialog, view] {
+        QHeaderView *header = view->header();
+        const QAbstractItemView *items = view;
+        for (int column = 0; column < header->count(); ++column) {
+            if (header->isSectionHidden(column))
+                continue;
+            const int needed = std::max(header->sectionSizeHint(column), items->sizeHintForColumn(column));
+            if (header->sectionSize(column) < needed)
+                header->resizeSection(column, needed);
+        }
+        const int missing = header->length() - view->viewport()->width();
+        const QScreen *screen = dialog.screen();
+        if (missing <= 0 || !screen)
+            return;
+        const QRect area = screen->availableGeometry();
+        const int frame = dialog.frameGeometry().width() - dialog.width();
+        const int width = std::min(dialog.width() + missing, area.width() - frame);
+        if (width <= dialog.width())
+            return;
+        dialog.resize(width, dialog.height());
+        if (dialog.frameGeometry().right() > area.right())
+            dialog.move(std::max(area.left(), area.right() - dialog.frameGeometry().width() + 1), dialog.y());
+    };
+    // Queued: the rows of the folder are laid out in the view first.
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, view, fit, Qt::QueuedConnection);
+}
+
 } // namespace
 
 namespace Dialogs {
@@ -165,6 +240,7 @@ MsgResult msgBox(const QString &text, MsgButtons buttons, MsgIcon icon, const QS
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(firstButton(buttons));
     nameButtons(box);
+    widenForTitle(box);
     return resultOf(box.exec(), buttons);
 }
 
@@ -184,6 +260,7 @@ QString fileOpen(const QString &title, const QString &filter, const QString &ini
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setIconProvider(&tipuri);
+    fitColumns(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.selectedFiles().value(0);
@@ -197,8 +274,13 @@ QString chooseFolder(const QString &title, const QString &initialDir)
     request.initialPath = initialDir;
     if (g_answerer)
         return g_answerer->answer(request).path;
-    return QFileDialog::getExistingDirectory(dialogParent(), title, fromWindowsPath(initialDir),
-                                             QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    QFileDialog dialog(dialogParent(), title, fromWindowsPath(initialDir));
+    dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    fitColumns(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
 }
 
 namespace {

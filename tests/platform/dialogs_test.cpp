@@ -1,5 +1,6 @@
 #include "platform/Dialogs.h"
 #include "support/ScriptedDialogs.h"
+#include "support/WhenShown.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -10,8 +11,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QMap>
@@ -19,8 +24,13 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QLocale>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTreeView>
 #include <QContextMenuEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,21 +47,7 @@ using testsupport::ScriptedDialogs;
 
 namespace {
 
-// Runs `inspect` on the first modal dialog of type T once it is on the screen.
-template <class T>
-void whenShown(std::function<void(T *)> inspect)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, inspect] {
-        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            inspect(dialog);
-        }
-    });
-    timer->start();
-}
+using testsupport::whenShown;
 
 struct BoxSeen {
     QString text, title;
@@ -132,6 +128,61 @@ TEST(RealMessageBox, ButtonsAndIconsMapBothWays)
     }
 }
 
+// A window manager's title bar shows the title in a bold sans face of 8 to 10
+// points between the window's icon and its buttons (minimise, maximise,
+// close): the measure is the title in bold 10 pt and room for four of them,
+// 24 pixels each with 8 between. Openbox at its defaults needs less (the
+// title in bold 8 pt and 111 pixels): a box of this width shows its title whole there.
+int titleBarNeed(const QString &title)
+{
+    QFont font(QStringLiteral("Sans"), 10);
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + 4 * (24 + 8);
+}
+
+// The width of a real box as it is on the screen.
+int widthOnScreen(const std::function<void()> &show)
+{
+    int width = 0;
+    whenShown<QMessageBox>([&](QMessageBox *box) {
+        width = box->width();
+        box->button(QMessageBox::Ok)->click();
+    });
+    show();
+    return width;
+}
+
+TEST(RealMessageBox, IsWideEnoughForItsTitleInATitleBar)
+{
+    const struct {
+        const char *title;
+        const char *text;
+        MsgIcon icon;
+    } cases[] = {
+        {"EROARE", "Selectati un fisier", MsgIcon::Critical},
+        {"Tiparire", "Nimic de tiparit", MsgIcon::Information},
+        {"RASPUNDETI", "Sigur ?", MsgIcon::Question},
+        {"INFORMARE", "Redistribuire Terminata", MsgIcon::Information},
+        {"", "Au fost retinute noile valori", MsgIcon::Information},   // "Corvane"
+        {"MESAJ", "EXISTA LOC PE ULTIMA PAGINA", MsgIcon::Exclamation},   // its text is the wider
+    };
+    const QMessageBox::Icon qtIcons[] = {QMessageBox::NoIcon, QMessageBox::Critical, QMessageBox::Question,
+                                         QMessageBox::Warning, QMessageBox::Information};
+    for (const auto &c : cases) {
+        const QString title = *c.title ? QString::fromLatin1(c.title) : Dialogs::kAppTitle;
+        const int shown = widthOnScreen([&] { Dialogs::msgBox(c.text, MsgButtons::Ok, c.icon, c.title); });
+        // What Qt gives the same box by itself: the program's is never narrower.
+        const int qt = widthOnScreen([&] {
+            QMessageBox(qtIcons[int(c.icon)], title, c.text, QMessageBox::Ok).exec();
+        });
+        EXPECT_EQ(shown, std::max(qt, titleBarNeed(title))) << c.title;
+    }
+    // A title wider than the screen: the box stays within it.
+    const QString endless(400, QLatin1Char('W'));
+    const int shown = widthOnScreen([&] { Dialogs::msgBox("x", MsgButtons::Ok, MsgIcon::None, endless); });
+    EXPECT_LE(shown, QGuiApplication::primaryScreen()->availableGeometry().width());
+}
+
 TEST(RealFileDialog, TakesTheProgramsFilterAndStartFolder)
 {
     QTemporaryDir dir;
@@ -162,6 +213,103 @@ TEST(RealFileDialog, CancelGivesAnEmptyText)
     });
     EXPECT_EQ(Dialogs::fileOpen("Alege", "Text (*.txt)|*.txt|Toate|*.*|", QDir::tempPath()), QString());
     EXPECT_EQ(filters, (QStringList{"Text (*.txt)", "Toate (*.*)"}));
+}
+
+// What keeps a file dialog's detail view from showing every text whole: a
+// column narrower than its header or than a cell's own need, or columns wider
+// than the view. Empty when all is whole.
+QStringList cutColumns(QFileDialog *dialog)
+{
+    QStringList cut;
+    auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!view)
+        return {"no detail view"};
+    QHeaderView *header = view->header();
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.font = view->font();
+    option.fontMetrics = view->fontMetrics();
+    const int small = view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view);
+    option.decorationSize = view->iconSize().isValid() ? view->iconSize() : QSize(small, small);
+    for (int c = 0; c < header->count(); ++c) {
+        if (header->isSectionHidden(c))
+            continue;
+        const QString title = view->model()->headerData(c, Qt::Horizontal).toString();
+        if (header->sectionSize(c) < header->sectionSizeHint(c))
+            cut << QStringLiteral("header \"%1\": %2 < %3").arg(title).arg(header->sectionSize(c)).arg(header->sectionSizeHint(c));
+        for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r) {
+            const QModelIndex index = view->model()->index(r, c, view->rootIndex());
+            const int need = view->itemDelegate()->sizeHint(option, index).width();
+            if (header->sectionSize(c) < need)
+                cut << QStringLiteral("\"%1\" under \"%2\": %3 < %4")
+                           .arg(index.data().toString(), title).arg(header->sectionSize(c)).arg(need);
+        }
+    }
+    if (header->length() > view->viewport()->width())
+        cut << QStringLiteral("columns %1 wide in a view of %2").arg(header->length()).arg(view->viewport()->width());
+    return cut;
+}
+
+// The file and folder dialogs open with every column as wide as its header and
+// its texts: the type, the date and the size with the user's decimal mark (the
+// test also runs under ro_RO), and a long name.
+TEST(RealFileDialogs, OpenWithEveryColumnWhole)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString longName = "declaratie de import martie 2023 - transport.txt";
+    for (const QString &folder : {QStringLiteral("Declaratii"), QStringLiteral("Arhiva declaratii 2022-2023")})
+        ASSERT_TRUE(QDir(dir.path()).mkdir(folder));
+    for (const QString &name : {QStringLiteral("sad_7_articole.txt"), longName}) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(36000, 'x'));   // "35.16 KiB", "35,16 KiB"
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2023, 3, 17), QTime(14, 35, 52)), QFileDevice::FileModificationTime));
+    }
+    const struct {
+        const char *what;
+        std::function<QString()> open;
+        int rows;
+    } dialogs[] = {
+        {"file", [&] { return Dialogs::fileOpen("Alege", "Fisiere text (*.txt)|*.txt|", dir.path()); }, 4},
+        {"folder", [&] { return Dialogs::chooseFolder("Select the search directory for.", dir.path()); }, 2},
+    };
+    for (const auto &d : dialogs) {
+        // Qt keeps the columns' widths of the last dialog: each starts from Qt's own.
+        QSettings(QSettings::UserScope, QStringLiteral("QtProject")).remove(QStringLiteral("FileDialog"));
+        QStringList cut{"never shown"}, texts;
+        whenShown<QFileDialog>([&](QFileDialog *dialog) {
+            auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+            ASSERT_NE(view, nullptr);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) == d.rows; }));
+            // The columns are fitted once the folder is read; what is still cut
+            // after a while is the fault.
+            (void)QTest::qWaitFor([&] { return cutColumns(dialog).isEmpty(); });
+            cut = cutColumns(dialog);
+            for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r)
+                texts << view->model()->index(r, 1, view->rootIndex()).data().toString();
+            dialog->reject();
+        });
+        EXPECT_TRUE(d.open().isEmpty()) << d.what;
+        EXPECT_TRUE(cut.isEmpty()) << d.what << ":\n" << cut.join(QLatin1Char('\n')).toStdString();
+        if (d.rows == 4) {
+            EXPECT_TRUE(texts.contains(QStringLiteral("35") + QLocale::system().decimalPoint() + QStringLiteral("16 KiB")))
+                << texts.join(" | ").toStdString();
+        }
+    }
+}
+
+// The folder chosen is the one the dialog gives back.
+TEST(RealFolderDialog, GivesTheChosenFolder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Declaratii"));
+    whenShown<QFileDialog>([&](QFileDialog *d) {
+        d->setDirectory(dir.filePath("Declaratii"));
+        static_cast<QDialog *>(d)->accept();
+    });
+    EXPECT_EQ(Dialogs::chooseFolder("Select the search directory for.", dir.path()), dir.filePath("Declaratii"));
 }
 
 TEST(RealFolderDialog, CancelGivesAnEmptyText)
