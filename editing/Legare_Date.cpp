@@ -213,18 +213,21 @@ QString Denumire_Din_Eticheta(QWidget *box)
     return QString();
 }
 
-QString Legaturi::motiv(const platform::DbError &eroare) const
+QWidget *Legaturi::caseta(const platform::DbError &eroare) const
 {
     if (eroare.field().isEmpty())
-        return eroare.message();
-    for (const Legatura &l : legaturi_) {
-        if (l.column.compare(eroare.field(), Qt::CaseInsensitive) != 0 || !l.control)
-            continue;
-        const QString subiect = denumire_ ? denumire_(l.control.data()) : QString();
-        if (!subiect.isEmpty())
-            return eroare.about(subiect);
-    }
-    return eroare.message();
+        return nullptr;
+    for (const Legatura &l : legaturi_)
+        if (l.control && l.column.compare(eroare.field(), Qt::CaseInsensitive) == 0)
+            return l.control.data();
+    return nullptr;
+}
+
+QString Legaturi::motiv(const platform::DbError &eroare) const
+{
+    QWidget *box = caseta(eroare);
+    const QString subiect = box && denumire_ ? denumire_(box) : QString();
+    return subiect.isEmpty() ? eroare.message() : eroare.about(subiect);
 }
 
 // ---------------------------------------------------------------- storing
@@ -315,6 +318,12 @@ Rezultat_Scriere Scrie(Legaturi &legaturi, platform::Recordset &rs, const QStrin
         if (rs.key())
             rs.cancelUpdate();
         Arata_Eroare(Mesaj_Scriere_Esuata(ce, legaturi.motiv(e)));
+        // The correction is typed at once, not after finding the box again
+        // from the button that was pressed.
+        if (QWidget *box = legaturi.caseta(e); box && box->isVisible()) {
+            box->setFocus(Qt::OtherFocusReason);
+            Selecteaza_Tot_Textul(box);
+        }
         return Rezultat_Scriere::Refuzat;
     }
 }

@@ -104,6 +104,8 @@ public:
     // The reason of a failure in the window's words: a value that a column
     // refused is said of the box bound to that column.
     QString motiv(const platform::DbError &eroare) const;
+    // The field bound to the column that a failure names, or nullptr.
+    QWidget *caseta(const platform::DbError &eroare) const;
 
 private:
     enum class Tip { Linie, Multilinie, Bifa };
@@ -149,7 +151,8 @@ void Incepe_Rand_Nou(platform::Recordset &rs);
 // Takes the changed fields into the current row and writes it by its key on
 // Conexiune_Principala. Every failure is reported in a message box (critical,
 // title "EROARE") that names the column and the reason; `ce` names what was
-// being stored ("Prima pagina", "Pagina curenta").
+// being stored ("Prima pagina", "Pagina curenta"). After a refused value the
+// box that holds it has the focus, its text selected for the correction.
 Rezultat_Scriere Scrie(Legaturi &legaturi, platform::Recordset &rs, const QString &ce);
 
 // The message shown when a store fails: the first line tells what was not

@@ -256,6 +256,9 @@ TEST_P(FirstPageLocaleTest, ANumberOfSheetsThatIsNoNumberIsReportedAndKept)
     EXPECT_FALSE(platform::Forms::isLoaded<Frm_Pagini_Restul>());
     EXPECT_EQ(w->Nr_file->text(), QStringLiteral("doua"));
     EXPECT_EQ(count("Pag_1"), 0);
+    // The named box has the focus, its text selected for the correction.
+    EXPECT_EQ(QApplication::focusWidget(), w->Nr_file);
+    EXPECT_EQ(w->Nr_file->selectedText(), QStringLiteral("doua"));
     // Typed in the user's format, it goes in.
     typeInto(w->Nr_file, QStringLiteral("4"));
     click(w->Cmd_Restul_Paginilor);

@@ -300,6 +300,9 @@ TEST_F(SheetsTest, ARateThatIsNoNumberStopsItsArticleAndIsReported)
                              "Facturata\" a articolului 2 primeste un numar; \"doi\" nu este un numar."));
     EXPECT_EQ(dialogs->requests().front().title, QStringLiteral("EROARE"));
     EXPECT_NE(sheet(1, "Valoare_Statistica_1"), Variant(200.0));
+    // The named box has the focus, its text selected for the correction.
+    EXPECT_EQ(QApplication::focusWidget(), w->Curs_factura[1]);
+    EXPECT_EQ(w->Curs_factura[1]->selectedText(), QStringLiteral("doi"));
     // Moving on is refused the same way and keeps the sheet with what was typed.
     dialogs->answerMessage();
     key(w, Qt::Key_PageDown);
