@@ -2,6 +2,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/Screen.h"
+#include "shell/Frm_Meniu_Principal.h"
 #include "shell/Frm_Pornire.h"
 #include "shell/Pornire.h"
 #include "translations/Traducere_Qt.h"
@@ -20,6 +21,9 @@ int main(int argc, char **argv)
     // Every window was drawn in MS Sans Serif 8.25 pt; its sizes in twips hold
     // their captions only in a font of the same widths.
     platform::Screen::applyFormFont();
+    // Every window and box of the program carries its icon, not only those that
+    // take the main window's.
+    QApplication::setWindowIcon(Frm_Meniu_Principal::Iconita_Program());
 
     // The controls' own messages ("Maxim", "Minim", ...) reach the user through
     // the same dialogs as the program's, so they keep their exact text and title.

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -49,6 +50,7 @@ protected:
     void TearDown() override
     {
         platform::Forms::resetForTests();
+        QApplication::setWindowIcon(QIcon());
         Conexiune_Principala.close();
         Conexiune_Cautare.close();
         platform::UserLocale::reset();
@@ -64,6 +66,7 @@ protected:
     void start(QChar separator)
     {
         platform::Screen::applyFormFont();
+        QApplication::setWindowIcon(Frm_Meniu_Principal::Iconita_Program());   // as main() does
         ASSERT_TRUE(folder.isValid()) << folder.errorText().toStdString();
         ASSERT_TRUE(user.isValid());
         platform::UserLocale::setForTests(separator);
