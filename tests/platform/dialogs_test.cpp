@@ -195,8 +195,18 @@ TEST(RealFileDialog, TakesTheProgramsFilterAndStartFolder)
     whenShown<QFileDialog>([&](QFileDialog *d) {
         filters = d->nameFilters();
         startFolder = d->directory().absolutePath();
-        d->selectFile(dir.filePath("declaratie 1.pdf"));
-        static_cast<QDialog *>(d)->accept();
+        // Typed into the name box, as a user does: selectFile() leaves that box
+        // alone while it has the focus, which the dialog gives it at once when
+        // another window was active before, and an empty box opens the folder.
+        auto *name = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!name) {
+            ADD_FAILURE() << "the file dialog has no name box";
+            d->reject();
+            return;
+        }
+        name->clear();
+        QTest::keyClicks(name, QStringLiteral("declaratie 1.pdf"));
+        QTest::keyClick(name, Qt::Key_Return);
     });
     const QString chosen = Dialogs::fileOpen("Alege", "Pdf Files (*.pdf)|*.pdf|", dir.path());
     EXPECT_EQ(filters, QStringList{"Pdf Files (*.pdf)"});
