@@ -85,15 +85,21 @@ const SheetLayout &sheetLayout7();
 // shows, and what else the locale case reads on the page of that layout.
 SheetLayout footBoxLayout(int mod, std::vector<Shown> shows, std::function<void(const Printed &)> ownTexts);
 
+// The complementary pages' left margin (CStinga), as DvvFolder pins it.
+constexpr double kLeft = 400;
+
 // "Rep_DVV_pag_restul_Mod_<mod>" and its design.
 const platform::ReportLayout &designOf(int mod);
 // Where a section of the layout stands on a page of one band: the page header
-// under the top margin, the band under it, a report footer after the band.
-double sectionTop(int mod, const QString &section);
+// under the top margin (CSus), the band under it, a report footer after the band.
+double sectionTop(int mod, const QString &section = QStringLiteral("Detaliu"));
+// Where a control of the layout stands on such a page.
+Place placeIn(int mod, const QString &control, const QString &section = QStringLiteral("Detaliu"));
 // The words inside a control's box on a page of the layout's print.
 QString shownText(int mod, const Printed &p, int page, const QString &control,
                   const QString &section = QStringLiteral("Detaliu"));
-// Prints the layout through its procedure to the PDF `name`.
-Printed printSheets(int mod, DvvFolder &dvv, const QString &name);
+// Prints the layout through its procedure to the PDF `name` ("mod<mod>" when
+// none is given).
+Printed printSheets(int mod, DvvFolder &dvv, const QString &name = QString());
 
 } // namespace printtest

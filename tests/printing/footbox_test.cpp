@@ -7,7 +7,6 @@
 #include "common/Globale.h"
 #include "platform/DataReport.h"
 #include "platform/UserLocale.h"
-#include "printing/Rapoarte.h"
 #include "printing/Tipariri.h"
 
 #include <gtest/gtest.h>
@@ -111,8 +110,8 @@ bool switchedByTheSetting(const QString &control)
 constexpr int kRuleDpi = 200;
 bool footRuleDrawn(int mod, const QImage &page, const QString &line)
 {
-    return printtest::ruleDrawn(printtest::designOf(mod), page, kRuleDpi, line, 400,
-                                printtest::sectionTop(mod, "Detaliu"));
+    return printtest::ruleDrawn(printtest::designOf(mod), page, kRuleDpi, line, printtest::kLeft,
+                                printtest::sectionTop(mod));
 }
 
 const platform::ReportControlDesign *design(int mod, const QString &section, const QString &name)
@@ -446,10 +445,9 @@ TEST_P(FootBoxRun, PositioningTakesTheRowsOfItsLayout)
     const Printed first = printtest::printSheets(mod, dvv, "first");
     const Printed second = printtest::printSheets(mod, dvv, "second");
     ASSERT_TRUE(first.ok && second.ok);
-    const double detail = printtest::sectionTop(mod, "Detaliu");
-    const printtest::Place design = printtest::placeOf(printtest::designOf(mod), "Detaliu", "Fel", 400, detail);
+    const printtest::Place design = printtest::placeIn(mod, "Fel");
     // Linia4, the rule over the foot box, stands at 11775 in layout 1 and 11790 in layout 2.
-    const double top = detail + (mod == 1 ? 11775 : 11790) + 20;
+    const double top = printtest::sectionTop(mod) + (mod == 1 ? 11775 : 11790) + 20;
     for (const Printed *p : {&first, &second}) {
         const auto moved = printtest::wordsIn(p->words, 1, design.left, top, design.width, design.height);
         ASSERT_EQ(moved.size(), 1u);

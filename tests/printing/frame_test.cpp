@@ -8,7 +8,6 @@
 #include "common/Globale.h"
 #include "platform/DataReport.h"
 #include "platform/UserLocale.h"
-#include "printing/Rapoarte.h"
 #include "printing/Tipariri.h"
 
 #include <gtest/gtest.h>
@@ -20,43 +19,6 @@ using printtest::DvvFolder;
 using printtest::Printed;
 using printtest::Row;
 using printtest::SheetLayout;
-
-namespace printtest {
-
-const platform::ReportLayout &designOf(int mod)
-{
-    return Raport(QStringLiteral("Rep_DVV_pag_restul_Mod_%1").arg(mod)).layout();
-}
-
-double sectionTop(int mod, const QString &section)
-{
-    const platform::ReportLayout &l = designOf(mod);
-    const auto *header = l.findSection(platform::ReportSectionKind::PageHeader);
-    const double detail = 567 + (header ? header->height : 0);
-    const auto *s = l.findSection(section);
-    if (!s) {
-        ADD_FAILURE() << "no section " << section.toStdString();
-        return 0;
-    }
-    switch (s->kind) {
-    case platform::ReportSectionKind::PageHeader: return 567;
-    case platform::ReportSectionKind::ReportFooter:
-        return detail + l.findSection(platform::ReportSectionKind::Detail)->height;
-    default: return detail;
-    }
-}
-
-QString shownText(int mod, const Printed &p, int page, const QString &control, const QString &section)
-{
-    return textOf(designOf(mod), p, page, section, control, 400, sectionTop(mod, section));
-}
-
-Printed printSheets(int mod, DvvFolder &dvv, const QString &name)
-{
-    return printToPdf(dvv, Procedura_Pagini_Restul(QString::number(mod)), name);
-}
-
-} // namespace printtest
 
 namespace {
 
@@ -95,11 +57,11 @@ TEST_P(FrameLocale, PrintsEveryDataFieldAtItsPlace)
         const QString expected = separator == '.' ? s.point : s.comma;
         EXPECT_EQ(shownText(mod, p, s.page, s.control, s.section), expected);
         if (l.everyEdge && !expected.isEmpty())
-            printtest::expectAtItsEdge(printtest::designOf(mod), p, s.page, s.section, s.control, 400,
+            printtest::expectAtItsEdge(printtest::designOf(mod), p, s.page, s.section, s.control, printtest::kLeft,
                                        printtest::sectionTop(mod, s.section));
     }
     for (const printtest::Edge &e : l.edges)
-        printtest::expectAtItsEdge(printtest::designOf(mod), p, e.page, e.section, e.control, 400,
+        printtest::expectAtItsEdge(printtest::designOf(mod), p, e.page, e.section, e.control, printtest::kLeft,
                                    printtest::sectionTop(mod, e.section));
     if (l.ownLocale)
         l.ownLocale(p, separator);

@@ -5,7 +5,6 @@
 #include "common/Globale.h"
 #include "platform/DataReport.h"
 #include "platform/UserLocale.h"
-#include "printing/Rapoarte.h"
 #include "printing/Tipariri.h"
 
 #include <QFile>
@@ -20,14 +19,11 @@ using printtest::element;
 using printtest::Expect;
 using printtest::Printed;
 using printtest::Row;
+using printtest::shownText;
 using printtest::sheet;
 using printtest::SheetLayout;
 
 namespace {
-
-// The page header (315) stands above the one detail band of every page.
-constexpr double kLeft = 400;
-constexpr double kDetailTop = 567 + 315;
 
 // Sheet 1 of the fixture: three articles; the first with every value element,
 // the second with none, the third with freight and other costs but no insurance.
@@ -45,17 +41,6 @@ Row firstSheet()
     r += printtest::sheetSlot(3, 12000, "HUF", 1.2345, 100, 148.14);
     r += {{"Incarc_Ext_Suma_Lei_3", 100.5}, {"Alte_Cost_Suma_Lei_3", 20}};
     return r;
-}
-
-Printed printLayout0(DvvFolder &dvv, const QString &name = QStringLiteral("mod0"))
-{
-    return printtest::printToPdf(dvv, &Tipareste_Pagini_Restul_Mod_0, name);
-}
-
-QString textOf(const Printed &p, int page, const QString &control, const QString &section = QStringLiteral("Detaliu"),
-               double sectionTop = kDetailTop)
-{
-    return printtest::textOf(Rep_DVV_pag_restul_Mod_0().layout(), p, page, section, control, kLeft, sectionTop);
 }
 
 // Every data-bearing control of the sheet, with what it shows.
@@ -121,18 +106,18 @@ TEST(Layout0, WithoutItsPositioningRowTheNextPrintIsTheDesign)
     ASSERT_TRUE(dvv.isValid());
     dvv.addSheet(firstSheet());
     dvv.addPositioning(printtest::sheetLayout0().positioning);
-    ASSERT_TRUE(printLayout0(dvv, "moved").ok);
+    ASSERT_TRUE(printtest::printSheets(0, dvv, "moved").ok);
     platform::Connection c;
     c.open(dvv.file("System/DataBase/Pozitionare.mdb"));
     c.execute("DELETE FROM Pozitionare_Controale");
     ElementeDeValoare = "NU";
-    const Printed hidden = printLayout0(dvv, "hidden");
+    const Printed hidden = printtest::printSheets(0, dvv, "hidden");
     ElementeDeValoare = "DA";
-    const Printed third = printLayout0(dvv, "third");
+    const Printed third = printtest::printSheets(0, dvv, "third");
     ASSERT_TRUE(hidden.ok && third.ok);
-    EXPECT_EQ(textOf(hidden, 1, "Suma_01"), "");
-    EXPECT_EQ(textOf(third, 1, "Suma_01"), "1,234.50");
-    EXPECT_EQ(textOf(third, 1, "Label36"), "SUMA");
+    EXPECT_EQ(shownText(0, hidden, 1, "Suma_01"), "");
+    EXPECT_EQ(shownText(0, third, 1, "Suma_01"), "1,234.50");
+    EXPECT_EQ(shownText(0, third, 1, "Label36"), "SUMA");
 }
 
 TEST(Layout0, DatabaseIsFreeWhileThePrintDialogIsUp)
@@ -244,19 +229,19 @@ TEST(Layout0, PositioningMovesControlsAndSetsCaptions)
     dvv.addPositioning({{"Mod", 0}, {"Controale", "Suma_01;Fel"}, {"Top_pozitie", "Descriere_articol_1"},
                         {"Label", "Label36"}, {"Sectiunea", "detaliu"}, {"Valoare_Label", "SUMA VALUTA"}});
     dvv.addPositioning({{"Mod", 1}, {"Controale", "Suma_02"}, {"Top_pozitie", "Descriere_articol_1"}});
-    const Printed p = printLayout0(dvv);
+    const Printed p = printtest::printSheets(0, dvv);
     ASSERT_TRUE(p.ok);
-    const double top = kDetailTop + 11883 + 20;
+    const double top = printtest::sectionTop(0) + 11883 + 20;
     for (const char *name : {"Suma_01", "Fel"}) {
         SCOPED_TRACE(name);
-        const printtest::Place design = printtest::placeOf(Rep_DVV_pag_restul_Mod_0().layout(), "Detaliu", name, kLeft, kDetailTop);
+        const printtest::Place design = printtest::placeIn(0, name);
         const auto in = printtest::wordsIn(p.words, 1, design.left, top, design.width, design.height);
         ASSERT_EQ(in.size(), 1u);
         EXPECT_NEAR(in[0].yMin, top, 40);
         EXPECT_TRUE(printtest::wordsIn(p.words, 1, design.left, design.top, design.width, design.height).empty());
     }
-    EXPECT_EQ(textOf(p, 1, "Suma_02"), "99.00");
-    EXPECT_EQ(textOf(p, 1, "Label36"), "SUMA VALUTA");
+    EXPECT_EQ(shownText(0, p, 1, "Suma_02"), "99.00");
+    EXPECT_EQ(shownText(0, p, 1, "Label36"), "SUMA VALUTA");
 }
 
 namespace {
@@ -277,12 +262,11 @@ SheetLayout describeLayout()
         };
         d.ownSwitch = [](const Printed &p, bool shown) {
             // The headings of the block stay, whatever the setting.
-            EXPECT_EQ(textOf(p, 1, "Label35"), "ELEMENTUL DE VALOARE");
-            EXPECT_EQ(textOf(p, 1, "Label70"), "RATA MONEDA CURS");
+            EXPECT_EQ(shownText(0, p, 1, "Label35"), "ELEMENTUL DE VALOARE");
+            EXPECT_EQ(shownText(0, p, 1, "Label70"), "RATA MONEDA CURS");
             // The dashed rules above the three blocks come and go with them.
             const QImage page = printtest::renderPage(p.pdf, 1, 100);
-            const printtest::Place rule =
-                printtest::placeOf(Rep_DVV_pag_restul_Mod_0().layout(), "Detaliu", "Linia2", kLeft, kDetailTop);
+            const printtest::Place rule = printtest::placeIn(0, "Linia2");
             EXPECT_EQ(printtest::darkest(page, 100, rule.left + 1500, rule.top - 20, 3000, 40) < 128, shown);
         };
         // Stored out of order; the last one added by hand has no article list.
@@ -297,8 +281,8 @@ SheetLayout describeLayout()
         d.positioning = {{"Mod", 0}, {"Controale", "Suma_01"}, {"Top_pozitie", "Suma_11"}, {"Label", "Label36"},
                          {"Sectiunea", "Detaliu"}, {"Valoare_Label", "SUMA VALUTA"}};
         d.ownTwice = [](const Printed &first, const Printed &, const Printed &again) {
-            EXPECT_EQ(textOf(first, 1, "Label36"), "SUMA VALUTA");
-            EXPECT_EQ(textOf(again, 1, "Label36"), "SUMA VALUTA");
+            EXPECT_EQ(shownText(0, first, 1, "Label36"), "SUMA VALUTA");
+            EXPECT_EQ(shownText(0, again, 1, "Label36"), "SUMA VALUTA");
         };
         return d;
     }();

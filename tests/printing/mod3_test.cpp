@@ -6,7 +6,6 @@
 #include "common/Globale.h"
 #include "platform/DataReport.h"
 #include "platform/UserLocale.h"
-#include "printing/Rapoarte.h"
 #include "printing/Tipariri.h"
 
 #include <QFile>
@@ -22,17 +21,11 @@ using printtest::element;
 using printtest::Expect;
 using printtest::Printed;
 using printtest::Row;
+using printtest::shownText;
 using printtest::sheet;
 using printtest::SheetLayout;
 
 namespace {
-
-// The page header (300) stands above the one detail band of every page.
-constexpr double kLeft = 400;
-constexpr double kDetailTop = 567 + 300;
-constexpr double kDetailHeight = 13725;
-
-const platform::ReportLayout &layout3() { return Raport("Rep_DVV_pag_restul_Mod_3").layout(); }
 
 // Three articles in three currencies. Article 1 has every value element, all
 // in EUR; article 2 none; article 3 freight and other costs but no insurance.
@@ -50,17 +43,6 @@ Row firstSheet()
     r += {{"Incarc_Ext_Suma_Valuta_3", 30}, {"Incarc_Ext_Suma_Lei_3", 0.37},
           {"Alte_Cost_Suma_Valuta_3", 5}, {"Alte_Cost_Suma_Lei_3", 0.06}};
     return r;
-}
-
-Printed printLayout3(DvvFolder &dvv, const QString &name = QStringLiteral("mod3"))
-{
-    return printtest::printToPdf(dvv, &Tipareste_Pagini_Restul_Mod_3, name);
-}
-
-QString textOf(const Printed &p, int page, const QString &control, const QString &section = QStringLiteral("Detaliu"),
-               double sectionTop = kDetailTop)
-{
-    return printtest::textOf(layout3(), p, page, section, control, kLeft, sectionTop);
 }
 
 // Every data-bearing control of the first sheet, with what it shows.
@@ -145,27 +127,27 @@ TEST(Layout3, PositioningSeparatesTheBRowAndMayRenameTheMark)
     dvv.addPositioning({{"Mod", 3}, {"Controale", "MONEDA_B_2;Curs_B_2;Rata_B_2"}, {"Top_pozitie", "Fel"},
                         {"Label", "Fel"}, {"Sectiunea", "Detaliu"}, {"Valoare_Label", "M3*"}});
     dvv.addPositioning({{"Mod", 0}, {"Controale", "Curs_A"}, {"Top_pozitie", "Fel"}});
-    const Printed p = printLayout3(dvv);
+    const Printed p = printtest::printSheets(3, dvv);
     ASSERT_TRUE(p.ok);
-    EXPECT_EQ(textOf(p, 1, "MONEDA_B_1"), "EUR");
-    EXPECT_EQ(textOf(p, 1, "Curs_B_1"), "4.8765");
-    EXPECT_EQ(textOf(p, 1, "Curs_A"), "4.8765");
-    const double moved = kDetailTop + 13530 + 20;
+    EXPECT_EQ(shownText(3, p, 1, "MONEDA_B_1"), "EUR");
+    EXPECT_EQ(shownText(3, p, 1, "Curs_B_1"), "4.8765");
+    EXPECT_EQ(shownText(3, p, 1, "Curs_A"), "4.8765");
+    const double moved = printtest::sectionTop(3) + 13530 + 20;
     for (const auto &[name, text] : {std::pair{"MONEDA_B_2", "USD"}, std::pair{"Curs_B_2", "4.5"},
                                      std::pair{"Rata_B_2", "1"}}) {
         SCOPED_TRACE(name);
-        const printtest::Place design = printtest::placeOf(layout3(), "Detaliu", name, kLeft, kDetailTop);
+        const printtest::Place design = printtest::placeIn(3, name);
         const auto in = printtest::wordsIn(p.words, 1, design.left, moved, design.width, design.height);
         ASSERT_EQ(in.size(), 1u);
         EXPECT_EQ(in[0].text, text);
         EXPECT_NEAR(in[0].yMin, moved, 40);
     }
-    EXPECT_EQ(textOf(p, 1, "Fel"), "M3*");
+    EXPECT_EQ(shownText(3, p, 1, "Fel"), "M3*");
 }
 
 TEST(Layout3, LayoutHoldsTheSheetForm)
 {
-    const platform::ReportLayout &l = layout3();
+    const platform::ReportLayout &l = printtest::designOf(3);
     EXPECT_EQ(l.title, "DVV Pagini Complementare");
     EXPECT_EQ(l.width, 10530);
     const QStringList order = {"Section4", "Section2", "Detaliu", "Section3", "Section5"};
@@ -189,7 +171,7 @@ TEST(Layout3, PageReadsAsTheForm)
     DvvFolder dvv;
     ASSERT_TRUE(dvv.isValid());
     dvv.addSheet(firstSheet());
-    const Printed p = printLayout3(dvv);
+    const Printed p = printtest::printSheets(3, dvv);
     ASSERT_TRUE(p.ok);
     const QString text = printtest::pageText(p.pdf, 1);
     for (const char *words : {"COMUNITATEA EUROPEANĂ", "PAGINĂ SUPLIMENTARĂ", "D.V. 1 BIS", "PENTRU UZ OFICIAL",
@@ -219,14 +201,14 @@ SheetLayout describeLayout()
         d.ownSwitch = [](const Printed &p, bool) {
             // Exactly the 24 controls of the foot box carry the prefixes.
             int switchedControls = 0;
-            for (const auto &c : layout3().findSection("Detaliu")->controls)
+            for (const auto &c : printtest::designOf(3).findSection("Detaliu")->controls)
                 switchedControls += inFootBox(c.name);
             EXPECT_EQ(switchedControls, 24);
             // The headings of the box and the note above it stay, whatever the setting.
-            EXPECT_EQ(textOf(p, 1, "Label35"), "ELEMENTUL DE VALOARE");
-            EXPECT_EQ(textOf(p, 1, "Label36"), "SUMA");
-            EXPECT_EQ(textOf(p, 1, "Label37"), "CURSUL DE SCHIMB");
-            EXPECT_TRUE(textOf(p, 1, "Label33").startsWith(
+            EXPECT_EQ(shownText(3, p, 1, "Label35"), "ELEMENTUL DE VALOARE");
+            EXPECT_EQ(shownText(3, p, 1, "Label36"), "SUMA");
+            EXPECT_EQ(shownText(3, p, 1, "Label37"), "CURSUL DE SCHIMB");
+            EXPECT_TRUE(shownText(3, p, 1, "Label33").startsWith(
                 QString::fromUtf8("(*) În cazul în care sumele sunt exprimate în MONEDĂ STRĂINĂ")));
         };
         // Stored out of order; the one added by hand has no article list, and the
@@ -245,11 +227,11 @@ SheetLayout describeLayout()
             for (int page = 1; page <= 4; ++page) {
                 SCOPED_TRACE(page);
                 // Blank amounts count 0 in the sheet's sums.
-                EXPECT_EQ(textOf(p, page, "SUMA_A"), sums[page - 1][0]);
-                EXPECT_EQ(textOf(p, page, "SUMA_B"), sums[page - 1][1]);
-                EXPECT_EQ(textOf(p, page, "SUMA_C"), sums[page - 1][2]);
+                EXPECT_EQ(shownText(3, p, page, "SUMA_A"), sums[page - 1][0]);
+                EXPECT_EQ(shownText(3, p, page, "SUMA_B"), sums[page - 1][1]);
+                EXPECT_EQ(shownText(3, p, page, "SUMA_C"), sums[page - 1][2]);
                 // The total line follows the last sheet only.
-                const QString footer = textOf(p, page, "Suma_Total", "Section5", kDetailTop + kDetailHeight);
+                const QString footer = shownText(3, p, page, "Suma_Total", "Section5");
                 EXPECT_EQ(footer, page == 4 ? "TOTAL DVV IN LEI : 8,218.98" : "") << footer.toStdString();
             }
         };
@@ -258,8 +240,8 @@ SheetLayout describeLayout()
         d.positioning = {{"Mod", 3}, {"Controale", "SUMA_A"}, {"Top_pozitie", "Rata_C"}, {"Label", "Label36"},
                          {"Sectiunea", "Detaliu"}, {"Valoare_Label", "SUMA VALUTA"}};
         d.ownTwice = [](const Printed &first, const Printed &hidden, const Printed &) {
-            EXPECT_EQ(textOf(first, 1, "Label36"), "SUMA VALUTA");
-            EXPECT_EQ(textOf(hidden, 1, "SUMA_B"), "");
+            EXPECT_EQ(shownText(3, first, 1, "Label36"), "SUMA VALUTA");
+            EXPECT_EQ(shownText(3, hidden, 1, "SUMA_B"), "");
         };
         return d;
     }();

@@ -7,7 +7,6 @@
 #include "common/Globale.h"
 #include "platform/DataReport.h"
 #include "platform/UserLocale.h"
-#include "printing/Rapoarte.h"
 #include "printing/Tipariri.h"
 
 #include <QFile>
@@ -27,14 +26,6 @@ using printtest::SheetLayout;
 
 namespace {
 
-// The page header (300) stands above the one detail band of every page; the
-// totals line follows the last band.
-constexpr double kLeft = 400;
-constexpr double kDetailTop = 567 + 300;
-constexpr double kFooterTop = kDetailTop + 13215;
-
-const platform::ReportLayout &layout4() { return Raport("Rep_DVV_pag_restul_Mod_4").layout(); }
-
 // Three articles in three currencies, with value elements in lei on the first
 // and a blank insurance on the third.
 Row firstSheet()
@@ -50,17 +41,11 @@ Row firstSheet()
     return r;
 }
 
-Printed printLayout4(DvvFolder &dvv, const QString &name = QStringLiteral("mod4"))
-{
-    return printtest::printToPdf(dvv, &Tipareste_Pagini_Restul_Mod_4, name);
-}
-
 // A control of the totals line is looked for there, any other in the band.
 QString textOf(const Printed &p, int page, const QString &control)
 {
-    const bool footer = printtest::controlDesign(layout4(), "Total_Report", control) != nullptr;
-    return printtest::textOf(layout4(), p, page, footer ? "Total_Report" : "Detaliu", control, kLeft,
-                             footer ? kFooterTop : kDetailTop);
+    const bool footer = printtest::controlDesign(printtest::designOf(4), "Total_Report", control) != nullptr;
+    return printtest::shownText(4, p, page, control, footer ? "Total_Report" : "Detaliu");
 }
 
 // The form's boxes: they print whatever the value-element setting says.
@@ -148,7 +133,7 @@ TEST_P(Layout4Total, LeiTotalsAsNumbersCurrencyTotalsGrouped)
             r.append({QString("Val_Fact_Suma_Valuta_%1").arg(slot + 1), c.invoice[s][slot]});
         dvv.addSheet(r);
     }
-    const Printed p = printLayout4(dvv);
+    const Printed p = printtest::printSheets(4, dvv);
     ASSERT_TRUE(p.ok);
     const int last = printtest::pageCount(p.pdf);
     ASSERT_EQ(last, int(c.statistic.size()));
@@ -179,7 +164,7 @@ TEST(Layout4, ZeroRateLeavesTheCurrencyValueEmpty)
     printtest::put(r, "Val_Fact_Curs_2", 0);
     printtest::put(r, "Val_Fact_Rata_3", Variant::null());
     dvv.addSheet(r);
-    const Printed p = printLayout4(dvv);
+    const Printed p = printtest::printSheets(4, dvv);
     ASSERT_TRUE(p.ok);
     EXPECT_EQ(textOf(p, 1, "Suma_Valuta_T_1"), "1.358,63");
     EXPECT_EQ(textOf(p, 1, "Suma_Valuta_T_2"), "");
@@ -205,21 +190,21 @@ TEST(Layout4, PositioningCaptionsTheElementLabelsAndMovesControls)
                         {"Sectiunea", "Detaliu"}, {"Valoare_Label", "alt mod"}});
     dvv.addPositioning({{"Mod", 4}, {"Controale", "C_Asigurare"}, {"Top_pozitie", "C_Alte_Costuri"},
                         {"Label", "Label50"}, {"Sectiunea", "total_report"}, {"Valoare_Label", "M4*"}});
-    const Printed p = printLayout4(dvv);
+    const Printed p = printtest::printSheets(4, dvv);
     ASSERT_TRUE(p.ok);
     EXPECT_EQ(textOf(p, 1, "C_Transport"), "100.5 EUR");
     EXPECT_EQ(textOf(p, 1, "C_Cheltuieli"), "");
     EXPECT_EQ(textOf(p, 1, "Rata_1"), "1");
     EXPECT_EQ(textOf(p, 1, "Curs_1"), "");
     EXPECT_EQ(textOf(p, 1, "Label50"), "M4*");
-    const printtest::Place curs = printtest::placeOf(layout4(), "Detaliu", "Curs_1", kLeft, kDetailTop);
-    const double moved = kDetailTop + 11145 + 20;
+    const printtest::Place curs = printtest::placeIn(4, "Curs_1");
+    const double moved = printtest::sectionTop(4) + 11145 + 20;
     EXPECT_EQ(printtest::textIn(p.words, 1, curs.left, moved, curs.width, curs.height), "4.8765 lei");
 }
 
 TEST(Layout4, LayoutHoldsTheSheetForm)
 {
-    const platform::ReportLayout &l = layout4();
+    const platform::ReportLayout &l = printtest::designOf(4);
     EXPECT_EQ(l.title, "DVV Pagini Complementare");
     EXPECT_EQ(l.width, 10530);
     const QStringList order = {"Section4", "Section2", "Detaliu", "Section3", "Total_Report"};
@@ -300,12 +285,12 @@ SheetLayout describeLayout()
             const QImage page = printtest::renderPage(p.pdf, 1, dpi);
             for (const char *rule : {"Linia1", "Linia2", "Linia3"}) {
                 SCOPED_TRACE(rule);
-                const printtest::Place r = printtest::placeOf(layout4(), "Detaliu", rule, kLeft, kDetailTop);
+                const printtest::Place r = printtest::placeIn(4, rule);
                 // Between the lei amounts and the rates, clear of the text of the rows.
-                EXPECT_EQ(printtest::darkest(page, dpi, kLeft + 7950, r.top - 20, 450, 40) < 128, shown);
+                EXPECT_EQ(printtest::darkest(page, dpi, printtest::kLeft + 7950, r.top - 20, 450, 40) < 128, shown);
             }
-            const printtest::Place frame = printtest::placeOf(layout4(), "Detaliu", "Line14", kLeft, kDetailTop);
-            EXPECT_LT(printtest::darkest(page, dpi, kLeft + 7950, frame.top - 20, 450, 40), 128);
+            const printtest::Place frame = printtest::placeIn(4, "Line14");
+            EXPECT_LT(printtest::darkest(page, dpi, printtest::kLeft + 7950, frame.top - 20, 450, 40), 128);
         };
         // Four articles: the second sheet lists one, its empty slots print empty
         // boxes and add nothing; the totals line prints once, after it.

@@ -19,16 +19,11 @@ using printtest::DvvFolder;
 using printtest::element;
 using printtest::Printed;
 using printtest::Row;
+using printtest::shownText;
 using printtest::sheet;
 using printtest::SheetLayout;
 
 namespace {
-
-// The page header (300) stands above the one detail band of every page; the
-// totals line follows the last band.
-constexpr double kLeft = 400;
-constexpr double kDetailTop = 567 + 300;
-constexpr double kFooterTop = kDetailTop + 13215;
 
 const QString kLayout = QStringLiteral("Rep_DVV_pag_restul_Mod_5");
 
@@ -60,17 +55,6 @@ Row secondSheet()
     r += element("Incarc_Ext_", "Incarc_Ext_", 1, 7, "CHF", 4.9, 1, 34.3);
     r += printtest::sheetSlot(2, 50, "GBP", 0, 1, 300);
     return r;
-}
-
-Printed printLayout5(DvvFolder &dvv, const QString &name = QStringLiteral("mod5"))
-{
-    return printtest::printToPdf(dvv, &Tipareste_Pagini_Restul_Mod_5, name);
-}
-
-QString textOf(const Printed &p, int page, const QString &control, const QString &section = QStringLiteral("Detaliu"),
-               double sectionTop = kDetailTop)
-{
-    return printtest::textOf(layout5().layout(), p, page, section, control, kLeft, sectionTop);
 }
 
 struct Expect {
@@ -164,7 +148,7 @@ TEST(Layout5, FormTextsPrintLetterForLetter)
     DvvFolder dvv;
     ASSERT_TRUE(dvv.isValid());
     dvv.addSheet(firstSheet());
-    const Printed p = printLayout5(dvv);
+    const Printed p = printtest::printSheets(5, dvv);
     ASSERT_TRUE(p.ok);
     const struct { const char *section; const char *label; const char *text; } texts[] = {
         {"Section2", "Label55", "COMUNITATEA EUROPEANĂ"},
@@ -181,8 +165,7 @@ TEST(Layout5, FormTextsPrintLetterForLetter)
     };
     for (const auto &t : texts) {
         SCOPED_TRACE(t.label);
-        const double top = QLatin1String(t.section) == QLatin1String("Section2") ? 567 : kDetailTop;
-        EXPECT_EQ(textOf(p, 1, t.label, t.section, top), QString::fromUtf8(t.text));
+        EXPECT_EQ(shownText(5, p, 1, t.label, t.section), QString::fromUtf8(t.text));
     }
     EXPECT_TRUE(printtest::fonts(p.pdf).contains("LiberationSerif"));
     EXPECT_TRUE(printtest::fonts(p.pdf).contains("LiberationSans-Bold"));
@@ -216,7 +199,7 @@ TEST_P(Layout5Caption, FromTheFirstArticleOfTheFirstSheet)
     Row later = sheet(4, "4;");
     later += element("Incarc_Ext_", "Incarc_Ext_", 1, 7, "CHF", 4.9, 1, 34.3);
     dvv.addSheet(later);
-    const Printed p = printLayout5(dvv);
+    const Printed p = printtest::printSheets(5, dvv);
     ASSERT_TRUE(p.ok);
     ASSERT_EQ(printtest::pageCount(p.pdf), 2);
     platform::ReportSection &detaliu = layout5().section("Detaliu");
@@ -224,9 +207,9 @@ TEST_P(Layout5Caption, FromTheFirstArticleOfTheFirstSheet)
     EXPECT_EQ(detaliu.control("C_Asigurare").caption(), QString::fromLatin1(c.caption));
     for (int page = 1; page <= 2; ++page) {
         SCOPED_TRACE(page);
-        EXPECT_EQ(textOf(p, page, "C_Transport"), QString::fromLatin1(c.caption).trimmed());
+        EXPECT_EQ(shownText(5, p, page, "C_Transport"), QString::fromLatin1(c.caption).trimmed());
         // The amounts print whatever the caption says.
-        EXPECT_EQ(textOf(p, page, "Asig_Ext_Suma_Lei_1"), page == 1 ? "10" : "");
+        EXPECT_EQ(shownText(5, p, page, "Asig_Ext_Suma_Lei_1"), page == 1 ? "10" : "");
     }
     // An element without a currency anywhere on sheet 1 gets the single blank.
     EXPECT_EQ(detaliu.control("C_Cheltuieli").caption(), " ");
@@ -278,15 +261,15 @@ TEST_P(Layout5Total, TotalsLineAddsEverySlotOfEverySheet)
     ASSERT_TRUE(dvv.isValid());
     for (const Row &r : c.sheets)
         dvv.addSheet(r);
-    const Printed p = printLayout5(dvv);
+    const Printed p = printtest::printSheets(5, dvv);
     ASSERT_TRUE(p.ok);
     const int pages = printtest::pageCount(p.pdf);
     ASSERT_EQ(pages, int(c.sheets.size()));
-    EXPECT_EQ(textOf(p, pages, "Total_Statistic", "Total_Report", kFooterTop), QString::fromLatin1(c.statistic));
-    EXPECT_EQ(textOf(p, pages, "Total_Val_Fact", "Total_Report", kFooterTop), QString::fromLatin1(c.invoiceLei));
-    EXPECT_EQ(textOf(p, pages, "Total_Val_Fact_Valuta", "Total_Report", kFooterTop),
+    EXPECT_EQ(shownText(5, p, pages, "Total_Statistic", "Total_Report"), QString::fromLatin1(c.statistic));
+    EXPECT_EQ(shownText(5, p, pages, "Total_Val_Fact", "Total_Report"), QString::fromLatin1(c.invoiceLei));
+    EXPECT_EQ(shownText(5, p, pages, "Total_Val_Fact_Valuta", "Total_Report"),
               QString::fromLatin1(c.invoiceCurrency));
-    EXPECT_EQ(textOf(p, pages, "Total_Statistic_Valuta", "Total_Report", kFooterTop),
+    EXPECT_EQ(shownText(5, p, pages, "Total_Statistic_Valuta", "Total_Report"),
               QString::fromLatin1(c.declaredCurrency));
 }
 
@@ -322,20 +305,20 @@ TEST(Layout5, RunsOwnCaptionsReplaceThoseOfThePositioning)
                         {"Sectiunea", "Detaliu"}, {"Valoare_Label", "YY"}});
     dvv.addPositioning({{"Mod", 5}, {"Controale", "Rata_3"}, {"Top_pozitie", "Rata_3"}, {"Label", "total_statistic"},
                         {"Sectiunea", "total_report"}, {"Valoare_Label", "ZZ"}});
-    const Printed p = printLayout5(dvv);
+    const Printed p = printtest::printSheets(5, dvv);
     ASSERT_TRUE(p.ok);
-    EXPECT_EQ(textOf(p, 1, "Label37"), "CURS");
-    EXPECT_EQ(textOf(p, 1, "C_Transport"), "EUR=4.8765");
-    EXPECT_EQ(textOf(p, 1, "Label50", "Total_Report", kFooterTop), "M5");
-    EXPECT_EQ(textOf(p, 1, "Total_Statistic", "Total_Report", kFooterTop), "7218.98");
+    EXPECT_EQ(shownText(5, p, 1, "Label37"), "CURS");
+    EXPECT_EQ(shownText(5, p, 1, "C_Transport"), "EUR=4.8765");
+    EXPECT_EQ(shownText(5, p, 1, "Label50", "Total_Report"), "M5");
+    EXPECT_EQ(shownText(5, p, 1, "Total_Statistic", "Total_Report"), "7218.98");
     // Moved: the first row's places are empty, the amounts stand 20 twips
     // below the reference's top.
-    EXPECT_EQ(textOf(p, 1, "Suma_Valuta_1"), "");
-    EXPECT_EQ(textOf(p, 1, "Suma_LEI_1"), "");
-    const double top = kDetailTop + 1365 + 20;
+    EXPECT_EQ(shownText(5, p, 1, "Suma_Valuta_1"), "");
+    EXPECT_EQ(shownText(5, p, 1, "Suma_LEI_1"), "");
+    const double top = printtest::sectionTop(5) + 1365 + 20;
     for (const auto &[name, text] : {std::pair{"Suma_Valuta_1", "1,234.50"}, std::pair{"Suma_LEI_1", "6020.04"}}) {
         SCOPED_TRACE(name);
-        const printtest::Place design = printtest::placeOf(layout5().layout(), "Detaliu", name, kLeft, kDetailTop);
+        const printtest::Place design = printtest::placeIn(5, name);
         const auto in = printtest::wordsIn(p.words, 1, design.left, top, design.width, design.height);
         ASSERT_EQ(in.size(), 1u);
         EXPECT_EQ(in[0].text, text);
@@ -345,7 +328,7 @@ TEST(Layout5, RunsOwnCaptionsReplaceThoseOfThePositioning)
 
 TEST(Layout5, TheLayoutHoldsTheFormsControls)
 {
-    const platform::ReportLayout &l = layout5().layout();
+    const platform::ReportLayout &l = printtest::designOf(5);
     EXPECT_EQ(l.title, "DVV Pagini Complementare");
     EXPECT_EQ(l.width, 10530);
     const QStringList order = {"Section4", "Section2", "Detaliu", "Section3", "Total_Report"};
@@ -398,7 +381,7 @@ SheetLayout describeLayout()
             d.edges.push_back({QString::fromLatin1(name), QStringLiteral("Total_Report"), 2});
         d.ownLocale = [](const Printed &p, char) {
             // The totals line prints once, after the last sheet.
-            EXPECT_EQ(textOf(p, 1, "Total_Statistic", "Total_Report", kFooterTop), "");
+            EXPECT_EQ(shownText(5, p, 1, "Total_Statistic", "Total_Report"), "");
         };
         // The table's values and the whole totals line, the mark with it.
         d.switched = [](const QString &name) {
@@ -410,13 +393,13 @@ SheetLayout describeLayout()
                 tableFields += e.page == 1 && isTableField(QString::fromLatin1(e.control));
             EXPECT_EQ(tableFields, 15);
             // The headings, the separators and the note above the table stay.
-            EXPECT_EQ(textOf(p, 1, "Label36"), "SUMA LEI");
-            EXPECT_EQ(textOf(p, 1, "Label42"), "/");
-            EXPECT_EQ(textOf(p, 1, "Label45"), "/");
-            EXPECT_EQ(textOf(p, 1, "Label34"), QString::fromUtf8("schimb raportat la fiecare element, pentru fiecare articol în parte."));
+            EXPECT_EQ(shownText(5, p, 1, "Label36"), "SUMA LEI");
+            EXPECT_EQ(shownText(5, p, 1, "Label42"), "/");
+            EXPECT_EQ(shownText(5, p, 1, "Label45"), "/");
+            EXPECT_EQ(shownText(5, p, 1, "Label34"), QString::fromUtf8("schimb raportat la fiecare element, pentru fiecare articol în parte."));
             // The rules between the rows of the table come and go with its values.
             const QImage page = printtest::renderPage(p.pdf, 1, 100);
-            const printtest::Place rule = printtest::placeOf(layout5().layout(), "Detaliu", "Linia2", kLeft, kDetailTop);
+            const printtest::Place rule = printtest::placeIn(5, "Linia2");
             EXPECT_EQ(printtest::darkest(page, 100, rule.left + 3000, rule.top - 20, 900, 40) < 128, shown);
         };
         return d;

@@ -7,7 +7,6 @@
 #include "platform/DataReport.h"
 #include "platform/TextFile.h"
 #include "platform/UserLocale.h"
-#include "printing/Rapoarte.h"
 #include "printing/Tipariri.h"
 #include "printing/Val_Total.h"
 
@@ -23,15 +22,10 @@ using printtest::DvvFolder;
 using printtest::Expect;
 using printtest::Printed;
 using printtest::SheetLayout;
+using printtest::shownText;
 using printtest::writeTotals;
 
 namespace {
-
-// The page header (300) stands above the one detail band.
-constexpr double kLeft = 400;
-constexpr double kDetailTop = 567 + 300;
-
-const platform::ReportLayout &layout6() { return Raport("Rep_DVV_pag_restul_Mod_6").layout(); }
 
 // The user's separator, and the start-up flag that goes with it.
 using Locale = printtest::SeparatorLocale;
@@ -58,19 +52,9 @@ void addDvv(DvvFolder &dvv)
     dvv.addPag1({{"Semnatura", "S"}});
 }
 
-Printed print6(DvvFolder &dvv, const QString &name = QStringLiteral("mod6"))
-{
-    return printtest::printToPdf(dvv, &Tipareste_Pagini_Restul_Mod_6, name);
-}
-
-QString textOf(const Printed &p, const QString &control)
-{
-    return printtest::textOf(layout6(), p, 1, "Detaliu", control, kLeft, kDetailTop);
-}
-
 const platform::ReportControlDesign &design(const QString &name)
 {
-    return *printtest::controlDesign(layout6(), "Detaliu", name);
+    return *printtest::controlDesign(printtest::designOf(6), "Detaliu", name);
 }
 
 // What each filled label shows for fullTotals(): the file's texts as written,
@@ -128,11 +112,11 @@ TEST_P(Layout6File, PrintsWhatTheFileHolds)
     ASSERT_TRUE(dvv.isValid());
     addDvv(dvv);
     writeTotals(dvv, GetParam().lines());
-    const Printed p = print6(dvv);
+    const Printed p = printtest::printSheets(6, dvv);
     ASSERT_TRUE(p.ok);
     for (const auto &[control, text] : GetParam().shown) {
         SCOPED_TRACE(control);
-        EXPECT_EQ(textOf(p, control), QString::fromUtf8(text));
+        EXPECT_EQ(shownText(6, p, 1, control), QString::fromUtf8(text));
     }
 }
 
@@ -188,11 +172,11 @@ TEST(Layout6, ReadsTheFileInEitherEncodingAndAnyLineEnd)
         ASSERT_TRUE(dvv.isValid());
         addDvv(dvv);
         writeTotals(dvv, v.bytes);
-        const Printed p = print6(dvv);
+        const Printed p = printtest::printSheets(6, dvv);
         ASSERT_TRUE(p.ok);
-        EXPECT_EQ(textOf(p, "Val_Fact_Valuta"), amount + " EUR");
-        EXPECT_EQ(textOf(p, "Aduna"), "100.25");
-        EXPECT_EQ(textOf(p, "Curs_2"), "1 EUR = 4.8765 LEI");
+        EXPECT_EQ(shownText(6, p, 1, "Val_Fact_Valuta"), amount + " EUR");
+        EXPECT_EQ(shownText(6, p, 1, "Aduna"), "100.25");
+        EXPECT_EQ(shownText(6, p, 1, "Curs_2"), "1 EUR = 4.8765 LEI");
     }
 }
 
@@ -210,27 +194,27 @@ TEST(Layout6, CaptionsFromTheFileWinOverThePositioning)
     dvv.addPositioning({{"Mod", 6}, {"Controale", "Val_Fact_Valuta"}, {"Top_pozitie", "Val_Fact_Valuta"},
                         {"Label", "Val_Fact_Valuta"}, {"Sectiunea", "Detaliu"}, {"Valoare_Label", "din pozitionare"}});
     dvv.addPositioning({{"Mod", 7}, {"Controale", "Suma_1"}, {"Top_pozitie", "Fel"}});
-    const Printed p = print6(dvv);
+    const Printed p = printtest::printSheets(6, dvv);
     ASSERT_TRUE(p.ok);
-    EXPECT_EQ(textOf(p, "Label36"), "SUMA VALUTA");
-    EXPECT_EQ(textOf(p, "Suma_1"), "1200.50 EUR");
-    const printtest::Place fel = printtest::placeOf(layout6(), "Detaliu", "Fel", kLeft, kDetailTop);
-    const double top = kDetailTop + 13425 + 20;
+    EXPECT_EQ(shownText(6, p, 1, "Label36"), "SUMA VALUTA");
+    EXPECT_EQ(shownText(6, p, 1, "Suma_1"), "1200.50 EUR");
+    const printtest::Place fel = printtest::placeIn(6, "Fel");
+    const double top = printtest::sectionTop(6) + 13425 + 20;
     const auto moved = printtest::wordsIn(p.words, 1, fel.left, top, fel.width, fel.height);
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(moved[0].text, "M6");
     // Moved 20 twips below itself: the file's text, not the positioning's.
-    const printtest::Place v = printtest::placeOf(layout6(), "Detaliu", "Val_Fact_Valuta", kLeft, kDetailTop + 20);
-    EXPECT_EQ(printtest::textIn(p.words, 1, v.left, v.top, v.width, v.height), "1200.50 EUR");
+    const printtest::Place v = printtest::placeIn(6, "Val_Fact_Valuta");
+    EXPECT_EQ(printtest::textIn(p.words, 1, v.left, v.top + 20, v.width, v.height), "1200.50 EUR");
 
     // The next run starts from the design again.
     platform::Connection c;
     c.open(dvv.file("System/DataBase/Pozitionare.mdb"));
     c.execute("DELETE FROM Pozitionare_Controale");
-    const Printed again = print6(dvv, "again");
+    const Printed again = printtest::printSheets(6, dvv, "again");
     ASSERT_TRUE(again.ok);
-    EXPECT_EQ(textOf(again, "Label36"), "SUMA");
-    EXPECT_EQ(textOf(again, "Fel"), "M6");
+    EXPECT_EQ(shownText(6, again, 1, "Label36"), "SUMA");
+    EXPECT_EQ(shownText(6, again, 1, "Fel"), "M6");
 }
 
 TEST(Layout6, WithoutAFirstPageThereIsNothingToPrint)
@@ -351,7 +335,7 @@ TEST(Layout6, NumbersOfTheFileAreReadWithAPoint)
 // labels where the totals belong.
 TEST(Layout6, LayoutHoldsTheTotalsPage)
 {
-    const platform::ReportLayout &l = layout6();
+    const platform::ReportLayout &l = printtest::designOf(6);
     EXPECT_EQ(l.title, "DVV Pagini Complementare");
     EXPECT_EQ(l.width, 10530);
     const std::pair<const char *, int> bands[] = {{"Section4", 0}, {"Section2", 300}, {"Detaliu", 14010},
@@ -441,7 +425,9 @@ SheetLayout describeLayout()
         d.ownLocale = [](const Printed &p, char) {
             // The values stand in the first article column; the other two stay empty,
             // and nothing of the internal freight or of lines 31 to 60 prints.
-            EXPECT_EQ(printtest::textIn(p.words, 1, kLeft + 6975, kDetailTop + 780, 3480, 10125), "");
+            EXPECT_EQ(printtest::textIn(p.words, 1, printtest::kLeft + 6975, printtest::sectionTop(6) + 780, 3480,
+                                        10125),
+                      "");
             const QString all = printtest::pageText(p.pdf, 1);
             EXPECT_FALSE(all.contains("999")) << all.toStdString();
             EXPECT_FALSE(all.contains("nefolosit"));
@@ -452,17 +438,17 @@ SheetLayout describeLayout()
             for (const char *element : {"ELEMENT_1", "ELEMENT_11a", "ELEMENT_17a", "ELEMENT_2", "ELEMENT_17b",
                                         "ELEMENT_17c", "ELEMENT_3", "ELEMENT_21"}) {
                 SCOPED_TRACE(element);
-                EXPECT_EQ(textOf(p, element).isEmpty(), !shown);
+                EXPECT_EQ(shownText(6, p, 1, element).isEmpty(), !shown);
             }
             // The headings stay.
-            EXPECT_EQ(textOf(p, "Label35"), "ELEMENTUL DE VALOARE");
-            EXPECT_EQ(textOf(p, "Label36"), "SUMA");
-            EXPECT_EQ(textOf(p, "Label70"), "MONEDA CURS");
+            EXPECT_EQ(shownText(6, p, 1, "Label35"), "ELEMENTUL DE VALOARE");
+            EXPECT_EQ(shownText(6, p, 1, "Label36"), "SUMA");
+            EXPECT_EQ(shownText(6, p, 1, "Label70"), "MONEDA CURS");
             // The table's five rules come and go with it; the form's rules stay.
             // At 300 dpi a rule is three pixels wide, so one of them is black wherever it falls.
             const QImage page = printtest::renderPage(p.pdf, 1, 300);
             auto dark = [&](const char *name, double dx, double dy, double w, double h) {
-                const printtest::Place r = printtest::placeOf(layout6(), "Detaliu", name, kLeft, kDetailTop);
+                const printtest::Place r = printtest::placeIn(6, name);
                 return printtest::darkest(page, 300, r.left + dx, r.top + dy, w, h) < 128;
             };
             for (const char *rule : {"Linia4", "Linia2", "Linia3"}) {

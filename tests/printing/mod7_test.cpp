@@ -7,7 +7,6 @@
 #include "platform/DataReport.h"
 #include "platform/TextFile.h"
 #include "platform/UserLocale.h"
-#include "printing/Rapoarte.h"
 #include "printing/Tipariri.h"
 
 #include <QFile>
@@ -22,19 +21,12 @@ using printtest::DvvFolder;
 using printtest::Expect;
 using printtest::Printed;
 using printtest::Row;
+using printtest::shownText;
 using printtest::sheet;
 using printtest::SheetLayout;
 using printtest::writeTotals;
 
 namespace {
-
-// The page header (360) stands above the one detail band of every page; the
-// report footer follows the last band.
-constexpr double kLeft = 400;
-constexpr double kDetailTop = 567 + 360;
-constexpr double kFooterTop = kDetailTop + 11625;
-
-const platform::ReportLayout &layout7() { return Raport("Rep_DVV_pag_restul_Mod_7").layout(); }
 
 using Locale = printtest::SeparatorLocale;
 
@@ -82,25 +74,9 @@ Row firstSheet()
     return r;
 }
 
-Printed print7(DvvFolder &dvv, const QString &name = QStringLiteral("mod7"))
-{
-    return printtest::printToPdf(dvv, &Tipareste_Pagini_Restul_Mod_7, name);
-}
-
-QString textOf(const Printed &p, int page, const QString &control, const QString &section = QStringLiteral("Detaliu"),
-               double sectionTop = kDetailTop)
-{
-    return printtest::textOf(layout7(), p, page, section, control, kLeft, sectionTop);
-}
-
-QString footerText(const Printed &p, int page, const QString &control)
-{
-    return textOf(p, page, control, QStringLiteral("Section5"), kFooterTop);
-}
-
 const platform::ReportControlDesign &design(const QString &section, const QString &name)
 {
-    return *printtest::controlDesign(layout7(), section, name);
+    return *printtest::controlDesign(printtest::designOf(7), section, name);
 }
 
 // Every text box of the sheet, with what it shows.
@@ -180,7 +156,7 @@ TEST(Layout7, TheTotalsBlockClosesTheLastSheetAlsoWithoutValueElements)
     ASSERT_TRUE(dvv.isValid());
     printtest::sheetLayout7().arrangeOrder(dvv);
     ElementeDeValoare = "NU";
-    const Printed p = print7(dvv, "NU");
+    const Printed p = printtest::printSheets(7, dvv, "NU");
     ASSERT_TRUE(p.ok);
     ASSERT_EQ(printtest::pageCount(p.pdf), 4);
     printtest::sheetLayout7().ownOrder(p);
@@ -212,11 +188,11 @@ TEST_P(Layout7File, TheBlockPrintsWhatTheFileHolds)
     ASSERT_TRUE(dvv.isValid());
     dvv.addSheet(firstSheet());
     writeTotals(dvv, GetParam().lines());
-    const Printed p = print7(dvv);
+    const Printed p = printtest::printSheets(7, dvv);
     ASSERT_TRUE(p.ok);
     for (const auto &[control, text] : GetParam().shown) {
         SCOPED_TRACE(control);
-        EXPECT_EQ(footerText(p, 1, control), QString::fromUtf8(text));
+        EXPECT_EQ(shownText(7, p, 1, control, "Section5"), QString::fromUtf8(text));
     }
 }
 
@@ -297,12 +273,12 @@ TEST(Layout7, InternalFreightPrintsWhenTheDatabaseHoldsIt)
     r += {{"Incarc_Int_Suma_valuta_1", 12.5}, {"Incarc_Int_Suma_valuta_3", 3}, {"Incarc_Int_Moneda_1", "RON"}};
     dvv.addSheet(r);
     writeTotals(dvv, fullTotals());
-    const Printed p = print7(dvv);
+    const Printed p = printtest::printSheets(7, dvv);
     ASSERT_TRUE(p.ok);
-    EXPECT_EQ(textOf(p, 1, "Incarc_Int_Suma_Lei_1"), "12.5");
-    EXPECT_EQ(textOf(p, 1, "Incarc_Int_Suma_Lei_2"), "");
-    EXPECT_EQ(textOf(p, 1, "Incarc_Int_Suma_Lei_3"), "3");
-    EXPECT_EQ(textOf(p, 1, "Incarc_Int_Moneda_1"), "RON");
+    EXPECT_EQ(shownText(7, p, 1, "Incarc_Int_Suma_Lei_1"), "12.5");
+    EXPECT_EQ(shownText(7, p, 1, "Incarc_Int_Suma_Lei_2"), "");
+    EXPECT_EQ(shownText(7, p, 1, "Incarc_Int_Suma_Lei_3"), "3");
+    EXPECT_EQ(shownText(7, p, 1, "Incarc_Int_Moneda_1"), "RON");
 }
 
 TEST(Layout7, PositioningMovesControlsOfTheSheet)
@@ -317,21 +293,21 @@ TEST(Layout7, PositioningMovesControlsOfTheSheet)
     dvv.addPositioning({{"Mod", 7}, {"Controale", "Deduceri_Suma_Lei_1"}, {"Top_pozitie", "Incarc_Int_Suma_Lei_1"},
                         {"Label", "Label36"}, {"Sectiunea", "Section5"}, {"Valoare_Label", "VALUTA"}});
     dvv.addPositioning({{"Mod", 6}, {"Controale", "Fel"}, {"Top_pozitie", "Curs_5"}});
-    const Printed p = print7(dvv);
+    const Printed p = printtest::printSheets(7, dvv);
     ASSERT_TRUE(p.ok);
-    EXPECT_EQ(footerText(p, 1, "Label36"), "VALUTA");
-    const printtest::Place d = printtest::placeOf(layout7(), "Detaliu", "Deduceri_Suma_Lei_1", kLeft, kDetailTop);
-    const double top = kDetailTop + 9420 + 20;
+    EXPECT_EQ(shownText(7, p, 1, "Label36", "Section5"), "VALUTA");
+    const printtest::Place d = printtest::placeIn(7, "Deduceri_Suma_Lei_1");
+    const double top = printtest::sectionTop(7) + 9420 + 20;
     EXPECT_EQ(printtest::textIn(p.words, 1, d.left, top, d.width, d.height), "25");
     EXPECT_EQ(printtest::textIn(p.words, 1, d.left, d.top, d.width, d.height), "");
-    EXPECT_EQ(footerText(p, 1, "Fel"), "M7");
+    EXPECT_EQ(shownText(7, p, 1, "Fel", "Section5"), "M7");
 }
 
 // The layout as the form has it: its bands, its controls, and the boxes of
 // the sheet and of the totals block where the form has them.
 TEST(Layout7, LayoutHoldsTheSheetAndTheTotalsBlock)
 {
-    const platform::ReportLayout &l = layout7();
+    const platform::ReportLayout &l = printtest::designOf(7);
     EXPECT_EQ(l.title, "DVV Pagini Complementare");
     EXPECT_EQ(l.width, 10530);
     const std::pair<const char *, int> bands[] = {{"Section4", 0}, {"Section2", 360}, {"Detaliu", 11625},
@@ -414,8 +390,8 @@ SheetLayout describeLayout()
         for (const char *name : {"Suma_1", "Suma_5_LEI", "Curs_6", "Suma_Total", "Fel", "ELEMENT_3", "Label36"})
             d.edges.push_back({QString::fromLatin1(name), QStringLiteral("Section5")});
         d.ownLocale = [](const Printed &p, char) {
-            EXPECT_EQ(footerText(p, 1, "Label35"), "ELEMENTE DE VALOARE - TOTAL DVV");
-            EXPECT_EQ(footerText(p, 1, "Label37"), "INCARCATURA INTERNA *)");
+            EXPECT_EQ(shownText(7, p, 1, "Label35", "Section5"), "ELEMENTE DE VALOARE - TOTAL DVV");
+            EXPECT_EQ(shownText(7, p, 1, "Label37", "Section5"), "INCARCATURA INTERNA *)");
             EXPECT_TRUE(printtest::fonts(p.pdf).contains("LiberationSerif"));
         };
         d.arrangeOrder = [](DvvFolder &dvv) {
@@ -432,9 +408,9 @@ SheetLayout describeLayout()
                 SCOPED_TRACE(page);
                 // The block with its mark closes the last sheet only, whatever the setting.
                 const bool last = page == 4;
-                EXPECT_EQ(footerText(p, page, "Fel"), last ? "M7" : "");
-                EXPECT_EQ(footerText(p, page, "Suma_5_LEI"), last ? "321.00 LEI" : "");
-                EXPECT_EQ(footerText(p, page, "ELEMENT_17a"), last ? "17. a)" : "");
+                EXPECT_EQ(shownText(7, p, page, "Fel", "Section5"), last ? "M7" : "");
+                EXPECT_EQ(shownText(7, p, page, "Suma_5_LEI", "Section5"), last ? "321.00 LEI" : "");
+                EXPECT_EQ(shownText(7, p, page, "ELEMENT_17a", "Section5"), last ? "17. a)" : "");
             }
             EXPECT_EQ(printtest::pageText(p.pdf, 1).count("M7"), 0);
         };
