@@ -5,15 +5,18 @@
 #include <QDir>
 #include <QFont>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QSet>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QRegularExpression>
 #include <QTextLayout>
 #include <QTextOption>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -101,10 +104,10 @@ QPen borderPen(const ReportControlDesign &c)
 // size in points times 20, whatever the device's resolution. Hinting would
 // snap glyphs to device pixels and make line breaks differ between 300 and
 // 1200 dpi, so it is off.
-QFont paintFont(const ReportFont &f)
+QFont paintFont(const ReportFont &f, double pointSize)
 {
     QFont font(mappedFontFamily(f.family));
-    font.setPixelSize(std::max(1, qRound(f.pointSize * 20.0)));
+    font.setPixelSize(std::max(1, qRound(pointSize * 20.0)));
     font.setBold(f.bold);
     font.setItalic(f.italic);
     font.setUnderline(f.underline);
@@ -138,11 +141,114 @@ QString booleanText(const ReportBooleanFormat &f, const Variant &value)
     return value.text();
 }
 
-// Twips a line may pass its box's foot by and still count as inside: the
-// heights of the designed boxes are whole twips, a line's height is not.
+// Twips a line may pass its box's foot (or a text its box's side) by and
+// still count as inside: the designed boxes are whole twips, a line is not.
 constexpr double kFitSlack = 0.01;
 
-void paintText(QPainter &painter, const ReportControlDesign &c, const QPointF &at, const QString &text)
+// A text box's text shrinks to fit, as a PDF form field's automatic size does,
+// in quarter points down to this size; below it a text is no longer read.
+constexpr double kSmallestPoints = 6.0;
+constexpr double kPointStep = 0.25;
+
+// A text laid out in one font from the top of its box: each paragraph (the
+// text's own line ends, CR LF, LF or CR as the database holds them, always
+// break) is a layout of its own, its lines placed one under the other.
+class TextBlock {
+public:
+    TextBlock(const QString &text, const QFont &font, const QTextOption &option, double width)
+    {
+        qsizetype from = 0;
+        for (;;) {
+            qsizetype end = from;
+            while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
+                ++end;
+            auto &layout = paragraphs_.emplace_back(std::make_unique<QTextLayout>(text.mid(from, end - from), font));
+            layout->setTextOption(option);
+            layout->beginLayout();
+            for (;;) {
+                QTextLine line = layout->createLine();
+                if (!line.isValid())
+                    break;
+                line.setLineWidth(width);
+                line.setPosition(QPointF(0, height_));
+                height_ += line.height();
+                widest_ = std::max(widest_, line.naturalTextWidth());
+            }
+            layout->endLayout();
+            if (end == text.size())
+                break;
+            from = end + (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n' ? 2 : 1);
+        }
+    }
+
+    // All of it within a box of this size.
+    bool fits(double width, double height) const
+    {
+        return height_ <= height + kFitSlack && widest_ <= width + kFitSlack;
+    }
+
+    // The lines that pass `keep`, up to the first that does not.
+    template <typename Keep>
+    void draw(QPainter &painter, const QPointF &at, Keep keep) const
+    {
+        for (const auto &layout : paragraphs_) {
+            for (int i = 0; i < layout->lineCount(); ++i) {
+                const QTextLine line = layout->lineAt(i);
+                if (!keep(line))
+                    return;
+                line.draw(&painter, at);
+            }
+        }
+    }
+
+private:
+    std::vector<std::unique_ptr<QTextLayout>> paragraphs_;
+    double height_ = 0;
+    double widest_ = 0;
+};
+
+QTextOption textOption(const ReportControlDesign &c, QTextOption::WrapMode wrap)
+{
+    QTextOption option;
+    option.setWrapMode(wrap);
+    option.setUseDesignMetrics(true);
+    switch (c.alignment) {
+    case ReportAlignment::Left: option.setAlignment(Qt::AlignLeft); break;
+    case ReportAlignment::Right: option.setAlignment(Qt::AlignRight); break;
+    case ReportAlignment::Center: option.setAlignment(Qt::AlignHCenter); break;
+    }
+    return option;
+}
+
+// The largest size from the design's down to kSmallestPoints, in quarter
+// points, at which the whole text fits in its box with the given wrapping;
+// nullopt when it fits at none.
+std::optional<double> sizeThatFits(const ReportControlDesign &c, const QString &text, QTextOption::WrapMode wrap)
+{
+    const QTextOption option = textOption(c, wrap);
+    auto fitsAt = [&](double points) {
+        return TextBlock(text, paintFont(c.font, points), option, c.width).fits(c.width, std::max(1, c.height));
+    };
+    if (fitsAt(c.font.pointSize))
+        return c.font.pointSize;
+    if (c.font.pointSize <= kSmallestPoints || !fitsAt(kSmallestPoints))
+        return std::nullopt;
+    // Steps of the grid above the smallest size: the smallest fits, the
+    // design's does not, so the largest that fits lies between them.
+    int fits = 0;
+    int fails = int(std::ceil((c.font.pointSize - kSmallestPoints) / kPointStep));
+    while (fails - fits > 1) {
+        const int mid = (fits + fails) / 2;
+        if (fitsAt(kSmallestPoints + mid * kPointStep))
+            fits = mid;
+        else
+            fails = mid;
+    }
+    return kSmallestPoints + fits * kPointStep;
+}
+
+// `number`: the text is a number's, which never breaks across lines.
+void paintText(QPainter &painter, const ReportControlDesign &c, const QPointF &at, const QString &text, bool number)
 {
     const QRectF box(at, QSizeF(c.width, c.height));
     if (c.backOpaque)
@@ -154,53 +260,51 @@ void paintText(QPainter &painter, const ReportControlDesign &c, const QPointF &a
     }
     if (text.isEmpty())
         return;
-
-    const QFont font = paintFont(c.font);
-    QTextOption option;
-    option.setWrapMode(c.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    option.setUseDesignMetrics(true);
-    switch (c.alignment) {
-    case ReportAlignment::Left: option.setAlignment(Qt::AlignLeft); break;
-    case ReportAlignment::Right: option.setAlignment(Qt::AlignRight); break;
-    case ReportAlignment::Center: option.setAlignment(Qt::AlignHCenter); break;
-    }
     painter.setPen(c.foreColor);
-    painter.setFont(font);
-
-    // A text's own line ends (CR LF, LF or CR, as the database holds them)
-    // always break; each paragraph is laid out on its own.
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    const QStringList paragraphs = text.split(lineEnd);
     const double bottom = std::max(1, c.height);
-    double y = 0;
-    for (const QString &paragraph : paragraphs) {
-        if (y >= bottom)
-            break;
-        QTextLayout layout(paragraph, font);
-        layout.setTextOption(option);
-        layout.setCacheEnabled(true);
-        layout.beginLayout();
-        for (;;) {
-            QTextLine line = layout.createLine();
-            if (!line.isValid())
-                break;
-            line.setLineWidth(c.width);
-            line.setPosition(QPointF(0, y));
-            y += line.height();
-        }
-        layout.endLayout();
-        for (int i = 0; i < layout.lineCount(); ++i) {
-            const QTextLine line = layout.lineAt(i);
-            // A text box's data stays inside its box: a line that does not fit
-            // wholly under its top is left out with all that follows, so a long
-            // text never runs over the next box of the form. A label's caption
-            // is the form's own wording and keeps the line that starts inside.
-            if (c.kind == ReportControlKind::TextBox ? line.y() + line.height() > bottom + kFitSlack
-                                                      : line.y() >= bottom)
-                return;
-            line.draw(&painter, at);
+    const QTextOption::WrapMode designWrap =
+        number || !c.wordWrap ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere;
+
+    // A label's caption is the form's own wording, in the form's font: every
+    // line that starts inside its box prints.
+    if (c.kind == ReportControlKind::Label) {
+        TextBlock(text, paintFont(c.font, c.font.pointSize), textOption(c, designWrap), c.width)
+            .draw(painter, at, [&](const QTextLine &line) { return line.y() < bottom; });
+        return;
+    }
+
+    // A text box prints all of what was typed, in a smaller font where its own
+    // does not hold it: first without breaking a word, then (a number aside)
+    // breaking one where it is longer than the box.
+    std::vector<QTextOption::WrapMode> wraps;
+    if (number || !c.wordWrap) {
+        wraps = {QTextOption::NoWrap};
+    } else {
+        wraps = {QTextOption::WordWrap, QTextOption::WrapAtWordBoundaryOrAnywhere};
+    }
+    for (const QTextOption::WrapMode wrap : wraps) {
+        if (const std::optional<double> points = sizeThatFits(c, text, wrap)) {
+            TextBlock(text, paintFont(c.font, *points), textOption(c, wrap), c.width)
+                .draw(painter, at, [](const QTextLine &) { return true; });
+            return;
         }
     }
+
+    // Not even the smallest size holds it. A number is never printed in part:
+    // its box is filled with "#", as a spreadsheet's too narrow cell shows.
+    // Any other text keeps its font and prints the lines that fit wholly
+    // under its box's top, so it never runs over the next box of the form.
+    const QFont font = paintFont(c.font, c.font.pointSize);
+    if (number) {
+        const QFontMetricsF metrics(font);
+        const int marks = std::max(1, int((c.width + kFitSlack) / metrics.horizontalAdvance(u'#')));
+        TextBlock(QString(marks, u'#'), font, textOption(c, QTextOption::NoWrap), c.width)
+            .draw(painter, at, [](const QTextLine &) { return true; });
+        return;
+    }
+    TextBlock(text, font, textOption(c, designWrap), c.width).draw(painter, at, [&](const QTextLine &line) {
+        return line.y() + line.height() <= bottom + kFitSlack;
+    });
 }
 
 void paintLine(QPainter &painter, const ReportControlDesign &c, const QPointF &at)
@@ -262,6 +366,7 @@ void ReportControl::setCaption(const Variant &caption)
         wrongKind(state_, QStringLiteral("Caption"));
     // A number becomes the platform's text of it, in the user's separator.
     state_.caption = caption.isNumber() ? numberText(caption.number()) : caption.text();
+    state_.captionIsNumber = caption.isNumber();
 }
 
 quint32 ReportControl::foreColor() const
@@ -585,10 +690,11 @@ void DataReport::paintPage(QPainter &painter, int pageIndex, qreal resolution,
             const QPointF at(c.left, band.y + c.top);
             switch (c.kind) {
             case ReportControlKind::Label:
-                paintText(painter, c, at, c.caption);
+                paintText(painter, c, at, c.caption, c.captionIsNumber);
                 break;
             case ReportControlKind::TextBox: {
                 QString text;
+                bool number = false;
                 if (!c.dataField.isEmpty() && row) {
                     if (!row->has(c.dataField) && !data_.hasColumn(c.dataField))
                         throw ReportError(ReportError::Kind::UnknownColumn,
@@ -597,8 +703,9 @@ void DataReport::paintPage(QPainter &painter, int pageIndex, qreal resolution,
                                               .arg(c.dataField, c.name));
                     const Variant value = row->value(c.dataField);
                     text = c.booleanFormat ? booleanText(*c.booleanFormat, value) : c.dataFormat.apply(value);
+                    number = !c.booleanFormat && value.isNumber();
                 }
-                paintText(painter, c, at, text);
+                paintText(painter, c, at, text, number);
                 break;
             }
             case ReportControlKind::Line:

@@ -39,9 +39,17 @@
 // so that the caller reports it like any other failed print, and can say
 // where its margins are set.
 //
-// Text: a text box prints the lines of its text that fit wholly within its
-// height and none of the rest, so its data never runs over a neighbouring
-// box; a label prints every line that starts inside its box.
+// Text: a text box prints all of its text inside its box. Where the text does
+// not fit in the box's font, it prints in the largest smaller one that holds
+// it, in quarter points down to 6 pt, as a PDF form field's automatic size
+// does: first with its words whole, then (a number aside) breaking a word
+// longer than the box. A text that does not fit even at 6 pt prints in the
+// box's font the lines that fit wholly within its height and none of the
+// rest, so its data never runs over a neighbouring box. A number (a text box's
+// numeric value, a caption set from a number) never breaks across lines: one
+// that does not fit its text box even at 6 pt shows "#" across the box, never
+// a part of its digits. A label keeps the form's font and prints every line
+// that starts inside its box.
 //
 // Errors: a section or control that the layout does not hold, a property that
 // the control's kind lacks, a bound column that the data source lacks, or a

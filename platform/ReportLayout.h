@@ -66,7 +66,7 @@
 //   "backColor" "#RRGGBB", default "#FFFFFF" (painted only when opaque)
 //   "wordWrap"  true/false, default true: long texts break at blanks within
 //               the width; the text's own line breaks (CR LF, LF, CR) always
-//               break. Lines that would start below the control are not printed.
+//               break. How a text too long for its control prints: DataReport.h.
 // Labels only:
 //   "caption"   text, the label's text (default empty)
 // Text boxes only:
@@ -176,6 +176,7 @@ struct ReportControlDesign {
     QColor backColor = Qt::white;
     bool wordWrap = true;
     QString caption;                                 // labels
+    bool captionIsNumber = false;                    // labels: set from a number (never broken across lines)
     QString dataField;                               // text boxes
     NumberFormat dataFormat;                         // text boxes; general when absent
     std::optional<ReportBooleanFormat> booleanFormat; // text boxes

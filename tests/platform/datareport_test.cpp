@@ -454,10 +454,11 @@ TEST_F(DataReportTest, RefusesAReportThatDoesNotFitInsteadOfClippingIt)
 
 // Descriere is 990 twips high in Times New Roman 8.25 pt, whose line is 183
 // twips: five lines fit wholly, the sixth would start inside and end below.
+// Its 300 words do not fit even in 6 pt, so the box keeps its own font.
 TEST_F(DataReportTest, ATextBoxPrintsOnlyTheLinesThatFitWithinItsHeight)
 {
     QStringList words, caption;
-    for (int i = 10; i < 99; ++i)
+    for (int i = 100; i < 400; ++i)
         words << QStringLiteral("w%1").arg(i);
     for (int i = 10; i < 40; ++i)
         caption << QStringLiteral("e%1").arg(i);
@@ -471,7 +472,7 @@ TEST_F(DataReportTest, ATextBoxPrintsOnlyTheLinesThatFitWithinItsHeight)
     const double top = kTop + kPageHeader + 1500, left = kLeft + 120;
     QList<double> lines;
     for (const Word &w : text.words) {
-        if (!QRegularExpression(QStringLiteral("^w\\d\\d$")).match(w.text).hasMatch())
+        if (!QRegularExpression(QStringLiteral("^w\\d\\d\\d$")).match(w.text).hasMatch())
             continue;
         EXPECT_GE(w.xMin, pt(int(left)) - 0.05) << w.text.toStdString();
         EXPECT_LE(w.xMax, pt(int(left) + 4000) + 0.05) << w.text.toStdString();
@@ -481,12 +482,80 @@ TEST_F(DataReportTest, ATextBoxPrintsOnlyTheLinesThatFitWithinItsHeight)
             lines << w.yMin;
     }
     EXPECT_EQ(lines.size(), 5);
-    EXPECT_EQ(text.find(QStringLiteral("w10")).size(), 1u);
+    EXPECT_EQ(text.find(QStringLiteral("w100")).size(), 1u);
+    EXPECT_TRUE(text.find(QStringLiteral("w399")).empty());
     QList<double> labelLines;
     for (const Word &w : text.words)
         if (QRegularExpression(QStringLiteral("^e\\d\\d$")).match(w.text).hasMatch() && !labelLines.contains(w.yMin))
             labelLines << w.yMin;
     EXPECT_EQ(labelLines.size(), 2);
+}
+
+// A band of narrow boxes in Times New Roman 9.75 pt, one line (216 twips) high.
+const char kNarrowBoxes[] = R"({"name": "Rep_Test", "title": "Raport de proba", "width": 10000, "fontSize": 9.75,
+ "sections": [{"kind": "detail", "name": "Detaliu", "height": 3000, "controls": [
+  {"kind": "textBox", "name": "Numar", "left": 0, "top": 0, "width": 1300, "height": 240, "align": "right", "dataField": "Numar"},
+  {"kind": "textBox", "name": "Ingust", "left": 2000, "top": 0, "width": 300, "height": 240, "align": "right", "dataField": "Ingust"},
+  {"kind": "textBox", "name": "Cod", "left": 3000, "top": 0, "width": 1000, "height": 500, "dataField": "Cod"},
+  {"kind": "textBox", "name": "Lung", "left": 5000, "top": 0, "width": 500, "height": 1000, "dataField": "Lung"},
+  {"kind": "label", "name": "Total", "left": 0, "top": 1000, "width": 500, "height": 240}
+ ]}]})";
+
+// Points of a printed word of Liberation Serif, from the height of its box.
+double pointsOf(const Word &w) { return (w.yMax - w.yMin) / 1.1077; }
+
+// A number is never cut: one line, in a smaller font down to 6 pt; a box too
+// narrow even then shows "#" instead of a part of it. A text keeps its words
+// whole where a smaller font allows it, and breaks a word only where no size
+// holds it unbroken.
+TEST_F(DataReportTest, TextsShrinkToFitTheirBoxAndNumbersNeverBreak)
+{
+    DataReport report(platform::ReportLayout::parse(kNarrowBoxes, QStringLiteral("narrow")));
+    ReportRow r;
+    r.set(QStringLiteral("Numar"), 0.0900000000000001);   // 18 characters: 1400 twips in 9.75 pt
+    r.set(QStringLiteral("Ingust"), 123456789.0);         // 9 digits of 60 twips even in 6 pt
+    r.set(QStringLiteral("Cod"), QStringLiteral("RO-12345678/2024"));
+    r.set(QStringLiteral("Lung"), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+    ReportDataSource source;
+    source.rows = {r};
+    report.setDataSource(source);
+    report.section(QStringLiteral("Detaliu")).control(QStringLiteral("Total")).setCaption(1234567.25);
+    report.setTopMargin(kTop);
+    report.setLeftMargin(kLeft);
+    report.setRightMargin(kRight);
+    const PdfText text = readPdf(printToPdf(report, QStringLiteral("narrow.pdf")));
+
+    const auto numar = text.find(QStringLiteral("0.0900000000000001"));
+    ASSERT_EQ(numar.size(), 1u);
+    EXPECT_LE(numar[0].xMax - numar[0].xMin, pt(1300));
+    EXPECT_NEAR(numar[0].xMax, pt(kLeft + 1300), pt(5));
+    EXPECT_GE(pointsOf(numar[0]), 6 - 0.05);
+    EXPECT_LT(pointsOf(numar[0]), 9.75);
+
+    EXPECT_TRUE(text.find(QStringLiteral("123456789")).empty());
+    ASSERT_EQ(text.find(QStringLiteral("###")).size(), 1u);
+    for (const Word &w : text.words)
+        EXPECT_FALSE(w.text.contains(QRegularExpression(QStringLiteral("\\d"))) && w.xMin >= pt(kLeft + 2000) - 1
+                     && w.xMax <= pt(kLeft + 2300) + 1)
+            << w.text.toStdString();
+
+    // Two lines of 9.75 pt fit the code's 500 twips, but only by cutting it:
+    // one line of a smaller size keeps it whole.
+    const auto cod = text.find(QStringLiteral("RO-12345678/2024"));
+    ASSERT_EQ(cod.size(), 1u);
+    EXPECT_LE(cod[0].xMax, pt(kLeft + 4000) + 0.05);
+
+    // No size holds 26 letters in 500 twips: broken where it must, whole.
+    QString lung;
+    for (const Word &w : text.words)
+        if (w.xMin >= pt(kLeft + 5000) - 1 && w.xMax <= pt(kLeft + 5500) + 1 && w.yMax <= pt(kTop + 1000) + 1)
+            lung += w.text;
+    EXPECT_EQ(lung, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+
+    // A label keeps the form's font, and a number caption its one line.
+    const auto total = text.find(QStringLiteral("1234567.25"));
+    ASSERT_EQ(total.size(), 1u);
+    EXPECT_NEAR(pointsOf(total[0]), 9.75, 0.05);
 }
 
 TEST_F(DataReportTest, ABindingToAMissingColumnFailsBeforeTheDialog)

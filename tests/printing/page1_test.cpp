@@ -86,21 +86,73 @@ TEST(FirstPage, PrintsEveryDataFieldInItsBox)
     }
 }
 
-// Texts longer than their boxes: each box prints the lines that fit wholly in
-// its height (a line of Times New Roman 9.75 pt is 216 twips high) and nothing
-// of the rest, so no word runs over the next box of the form.
+// The height of a printed word's box is its font's ascent and descent:
+// Liberation Serif's are 1.1077 of its size, in twips 22.15 per point.
+double pointsOf(const printtest::Word &w) { return (w.yMax - w.yMin) / (1.1077 * 20); }
+
+// Texts as declarants type them, a little longer than their boxes in the
+// form's 9.75 pt: each prints whole, every word inside its box, in a smaller
+// font that holds it (no smaller than 6 pt). A text that fits keeps 9.75 pt.
+TEST(FirstPage, TextsALittleLongerThanTheirBoxesPrintWholeInASmallerFont)
+{
+    struct Box { const char *control; const char *column; const char *text; bool smaller; };
+    const Box boxes[] = {
+        {"Contract", "Numar_Data_Contract", "Y901 CONTRACT 45/2023 din 10.11.2023", true},
+        {"Conditia_livrare", "Conditia_Livrare", "DAP BRAŞOV, DEPOZIT SC EXEMPLU LOGISTIC SRL, STR. ZIZINULUI 110", true},
+        {"Semnatura", "Semnatura", "POPESCU-ŢĂRANU ALEXANDRU", true},
+        {"Locul_Intocmirii", "Locul_Intocmirii", "Constanta, Biroul Vamal de Frontiera Constanta Sud Agigea, 14.03.2024",
+         false},
+    };
+    Row row;
+    for (const Box &b : boxes)
+        row.append({QString::fromLatin1(b.column), QString::fromUtf8(b.text)});
+    DvvFolder dvv;
+    ASSERT_TRUE(dvv.isValid());
+    dvv.addPag1(row);
+    const printtest::Printed p = printtest::printToPdf(dvv, &Tipareste_Pagina_1, "whole");
+    ASSERT_TRUE(p.ok);
+    const platform::ReportLayout &layout = Rep_DVV_pag_1().layout();
+    for (const Box &b : boxes) {
+        SCOPED_TRACE(b.control);
+        const printtest::Place box = printtest::placeOf(layout, "Detaliu", b.control, 567, kDetailTop);
+        const auto in = printtest::wordsIn(p.words, 1, box.left, box.top, box.width, box.height);
+        QStringList shown;
+        for (const printtest::Word &w : in) {
+            shown << w.text;
+            SCOPED_TRACE(w.text.toStdString());
+            EXPECT_GE(w.xMin, box.left - 1);
+            EXPECT_LE(w.xMax, box.left + box.width + 1);
+            EXPECT_GE(w.yMin, box.top - 1);
+            EXPECT_LE(w.yMax, box.top + box.height + 1);
+            if (b.smaller) {
+                EXPECT_GE(pointsOf(w), 6 - 0.05);
+                EXPECT_LT(pointsOf(w), 9.75 - 0.2);
+            } else {
+                EXPECT_NEAR(pointsOf(w), 9.75, 0.05);
+            }
+        }
+        EXPECT_EQ(shown.join(' '), QString::fromUtf8(b.text));
+    }
+}
+
+// Texts far longer than their boxes. Where the text fits whole in a smaller
+// font (the four tall boxes), all of it prints, on more lines than 9.75 pt
+// gives; where it does not fit even at 6 pt, the box prints in the form's
+// font the lines that fit wholly in its height (a line of Times New Roman
+// 9.75 pt is 216 twips high) and nothing of the rest. Either way no word runs
+// over the next box of the form.
 TEST(FirstPage, LongTextsStayInsideTheirBoxes)
 {
-    struct Box { const char *control; const char *column; const char *word; int lines; };
+    struct Box { const char *control; const char *column; const char *word; int lines; bool whole; };
     const Box boxes[] = {
-        {"Vinzator", "Vinzator_Nume_Adresa", "vinz", 6},           // 1395 high
-        {"Cumparator", "Cumparator_Nume_Adresa", "cump", 6},       // 1410
-        {"Reprezentant", "Reprezentant_Nume_Adresa", "repr", 6},   // 1395
-        {"Conditia_livrare", "Conditia_Livrare", "livr", 1},       // 300
-        {"Facturi", "Numar_Data_Factura", "fact", 3},              // 690
-        {"Contract", "Numar_Data_Contract", "cont", 1},            // 300
-        {"Locul_Intocmirii", "Locul_Intocmirii", "locu", 3},       // 660
-        {"Semnatura", "Semnatura", "semn", 1},                     // 255
+        {"Vinzator", "Vinzator_Nume_Adresa", "vinz", 6, true},           // 1395 high
+        {"Cumparator", "Cumparator_Nume_Adresa", "cump", 6, true},       // 1410
+        {"Reprezentant", "Reprezentant_Nume_Adresa", "repr", 6, true},   // 1395
+        {"Conditia_livrare", "Conditia_Livrare", "livr", 1, false},      // 300
+        {"Facturi", "Numar_Data_Factura", "fact", 3, true},              // 690
+        {"Contract", "Numar_Data_Contract", "cont", 1, false},           // 300
+        {"Locul_Intocmirii", "Locul_Intocmirii", "locu", 3, false},      // 660
+        {"Semnatura", "Semnatura", "semn", 1, false},                    // 255
     };
     Row row;
     for (const Box &b : boxes) {
@@ -121,10 +173,12 @@ TEST(FirstPage, LongTextsStayInsideTheirBoxes)
         const QRegularExpression own(QStringLiteral("^%1\\d\\d$").arg(QString::fromLatin1(b.word)));
         QList<double> lineTops;
         int count = 0;
+        double points = 0;
         for (const printtest::Word &w : p.words) {
             if (!own.match(w.text).hasMatch())
                 continue;
             ++count;
+            points = pointsOf(w);
             SCOPED_TRACE(w.text.toStdString());
             // Within a twip of the box: the word boxes come in hundredths of a point.
             EXPECT_GE(w.xMin, box.left - 1);
@@ -134,9 +188,17 @@ TEST(FirstPage, LongTextsStayInsideTheirBoxes)
             if (!lineTops.contains(w.yMin))
                 lineTops << w.yMin;
         }
-        EXPECT_EQ(lineTops.size(), b.lines);
-        // The lines are full ones: the words that fit went on them in order.
-        EXPECT_GE(count, b.lines * 3);
+        if (b.whole) {
+            EXPECT_EQ(count, 60);
+            EXPECT_GT(lineTops.size(), b.lines);
+            EXPECT_GE(points, 6 - 0.05);
+        } else {
+            EXPECT_EQ(lineTops.size(), b.lines);
+            EXPECT_NEAR(points, 9.75, 0.05);
+            // The lines are full ones: the words that fit went on them in order.
+            EXPECT_GE(count, b.lines * 3);
+            EXPECT_LT(count, 60);
+        }
         EXPECT_TRUE(p.words.end() != std::find_if(p.words.begin(), p.words.end(), [&](const auto &w) {
             return w.text == QString::fromLatin1(b.word) + QStringLiteral("10");
         }));
