@@ -9,14 +9,16 @@
 
 namespace {
 
-// The sum of the stems' slots 1 to 3, stem by stem, a blank counting as 0.
+// The sum of the stems' slots 1 to 3, stem by stem, a blank counting as 0;
+// to the cent, as it prints in the general format.
 QString Suma_Pagina(std::initializer_list<const char *> stems, const char *alias)
 {
     QStringList termeni;
     for (const char *stem : stems)
         for (int n = 1; n <= 3; ++n)
             termeni << QStringLiteral("COALESCE([%1%2], 0)").arg(QLatin1String(stem)).arg(n);
-    return termeni.join(QStringLiteral(" + ")) + QStringLiteral(" AS ") + QLatin1String(alias);
+    return QStringLiteral("ROUND(") + termeni.join(QStringLiteral(" + ")) + QStringLiteral(", 2) AS ")
+           + QLatin1String(alias);
 }
 
 QString Sql_Mod_3()

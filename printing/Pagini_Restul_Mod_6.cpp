@@ -1,6 +1,7 @@
 // Complementary pages, layout 6: one supplementary page with the totals of the
 // whole DVV per value element, taken from the totals file rather than from the
 // sheets. The page is driven by the one row of Pag_1; nothing of it is read.
+#include "platform/Database.h"
 #include "printing/Tipariri.h"
 #include "printing/Val_Total.h"
 
@@ -31,13 +32,14 @@ void Completeaza(platform::DataReport &raport, const Val_Total &t)
     Seteaza(d, "Asig_Ext_Suma_Lei", t.Text_Suma(3));
     Seteaza(d, "Alte_Cost_Suma_Lei", t.Text_Suma(4));
     // The sums are in lei: freight, insurance and other costs for B, the
-    // deductions for C, the invoice value with both for the declared value.
+    // deductions for C, the invoice value with both for the declared value;
+    // in bani, so that binary noise never shows as a fifteenth digit.
     const double factura = t.Numar(5), transport = t.Numar(10), asigurare = t.Numar(15), alte = t.Numar(20),
                  deduceri = t.Numar(30);
-    Seteaza(d, "Aduna", transport + asigurare + alte);
+    Seteaza(d, "Aduna", platform::roundHalfEven(transport + asigurare + alte, 2));
     Seteaza(d, "Deduceri_Suma_Lei", t.Text_Suma(6));
     Seteaza(d, "Scade", deduceri);
-    Seteaza(d, "Valoare_Statistica", factura + transport + asigurare + alte - deduceri);
+    Seteaza(d, "Valoare_Statistica", platform::roundHalfEven(factura + transport + asigurare + alte - deduceri, 2));
 
     Seteaza(d, "Suma_1", Caption(d, "Val_Fact_Valuta"));
     Seteaza(d, "Curs_1", Caption(d, "SUS_Curs"));

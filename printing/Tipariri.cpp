@@ -148,7 +148,8 @@ QString Sql_Aduna()
 {
     QString sql;
     for (int n = 1; n <= 3; ++n)
-        sql += QStringLiteral(", [Incarc_Ext_Suma_Lei_%1]+[Asig_Ext_Suma_Lei_%1]+[Alte_Cost_Suma_Lei_%1] AS Aduna_%1")
+        sql += QStringLiteral(", ROUND([Incarc_Ext_Suma_Lei_%1]+[Asig_Ext_Suma_Lei_%1]+[Alte_Cost_Suma_Lei_%1], 2) "
+                              "AS Aduna_%1")
                    .arg(n);
     return sql;
 }
@@ -264,8 +265,10 @@ void Aduna_Totaluri_Tabel(Recordset &rs, Totaluri_Tabel &t)
 void Seteaza_Totaluri_Tabel(DataReport &raport, const Totaluri_Tabel &t, const QString &fel)
 {
     platform::ReportSection &total = raport.section(QStringLiteral("Total_Report"));
-    total.control(QStringLiteral("total_statistic")).setCaption(t.statistic);
-    total.control(QStringLiteral("total_val_fact")).setCaption(t.facturaLei);
+    // Printed as plain numbers: the sums in bani, so that binary noise never
+    // shows as a fifteenth digit.
+    total.control(QStringLiteral("total_statistic")).setCaption(platform::roundHalfEven(t.statistic, 2));
+    total.control(QStringLiteral("total_val_fact")).setCaption(platform::roundHalfEven(t.facturaLei, 2));
     total.control(QStringLiteral("total_val_fact_Valuta"))
         .setCaption(platform::format(t.facturaValuta, QStringLiteral("##,##0.00")));
     total.control(QStringLiteral("total_statistic_Valuta"))

@@ -108,7 +108,9 @@ QString Sql_Articol_N(int n, Articol_Gol gol = Articol_Gol::Text_Gol);
 // article numbers under the names the layouts bind.
 QString Sql_Articole(Articol_Gol gol = Articol_Gol::Text_Gol);
 // ", ... AS Aduna_1" to 3: Total B of each slot in lei, with "+" so that a
-// blank part leaves the total blank rather than printing a partial sum.
+// blank part leaves the total blank rather than printing a partial sum, in
+// bani (ROUND, half to even): the general format would print the binary noise
+// of the sum (-0.57 + 0.28 + 0.38 is 0.0900000000000001).
 QString Sql_Aduna();
 // ", ... AS Valuta_T_1" to 3: the declared value back in the article's invoice
 // currency, in floating point; a rate of 0 gives Null (SQLite's division by
@@ -154,7 +156,7 @@ struct Totaluri_Tabel {
 // Adds every row from the current one on; leaves the set at its end.
 void Aduna_Totaluri_Tabel(platform::Recordset &rs, Totaluri_Tabel &totaluri);
 // The totals line (section "Total_Report") and its layout mark `fel`: the lei
-// totals as plain numbers, the currency ones grouped with two decimals.
+// totals as plain numbers in bani, the currency ones grouped with two decimals.
 void Seteaza_Totaluri_Tabel(platform::DataReport &raport, const Totaluri_Tabel &totaluri, const QString &fel);
 
 // The error number and description that a message about this failure shows.

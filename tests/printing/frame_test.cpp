@@ -223,6 +223,63 @@ INSTANTIATE_TEST_SUITE_P(Layouts, FrameTotal,
                                     std::to_string(std::get<1>(info.param));
                          });
 
+// ---- Total B --------------------------------------------------------------------------
+
+namespace {
+
+// Freight, insurance and other costs in lei of a slot, and the Total B that
+// slot prints: the sum in bani, halves to even, whatever binary noise the sum
+// leaves (-0.57 + 0.28 + 0.38 is 0.0900000000000001 in binary; 0.1 + 0.02 +
+// 0.005 reads 0.125).
+struct TotalBCase {
+    double freight, insurance, other;
+    const char *point, *comma;
+};
+
+const TotalBCase kTotalB[] = {
+    {-0.57, 0.28, 0.38, "0.09", "0,09"},
+    {1000.5, 800.25, 6.125, "1806.88", "1806,88"},
+    {0.1, 0.02, 0.005, "0.12", "0,12"},
+};
+
+class FrameTotalB : public ::testing::TestWithParam<std::tuple<int, char>> {};
+
+} // namespace
+
+TEST_P(FrameTotalB, TotalBIsTheSumInBani)
+{
+    const auto [mod, separator] = GetParam();
+    const SheetLayout &l = layoutNumber(mod);
+    printtest::SeparatorLocale locale(separator);
+    DvvFolder dvv;
+    ASSERT_TRUE(dvv.isValid());
+    if (l.beforeTotals)
+        l.beforeTotals(dvv);
+    Row r = printtest::sheet(1, "1;2;3;");
+    for (int slot = 1; slot <= 3; ++slot) {
+        const TotalBCase &c = kTotalB[slot - 1];
+        r += {{QString("Incarc_Ext_Suma_Lei_%1").arg(slot), c.freight},
+              {QString("Asig_Ext_Suma_Lei_%1").arg(slot), c.insurance},
+              {QString("Alte_Cost_Suma_Lei_%1").arg(slot), c.other}};
+    }
+    dvv.addSheet(r);
+    const Printed p = printtest::printSheets(mod, dvv, "totalb");
+    ASSERT_TRUE(p.ok);
+    for (int slot = 1; slot <= 3; ++slot) {
+        const TotalBCase &c = kTotalB[slot - 1];
+        EXPECT_EQ(shownText(mod, p, 1, QString("Aduna_%1").arg(slot)),
+                  QString::fromLatin1(separator == '.' ? c.point : c.comma))
+            << slot;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, FrameTotalB,
+                         ::testing::Combine(::testing::Values(0, 1, 2, 3, 4, 5, 7), ::testing::Values('.', ',')),
+                         [](const auto &info) {
+                             return layoutName(std::get<0>(info.param))
+                                    + (std::get<1>(info.param) == '.' ? "_Point" : "_Comma");
+                         });
+
 // ---- The same DVV twice -------------------------------------------------------------
 
 namespace {

@@ -115,6 +115,25 @@ bool inFootBox(const QString &control)
 // of the positions table for layout 3 are what takes them apart. A row for
 // another layout changes nothing here, and a caption the table gives the mark
 // wins over "M3", which is set before the positioning.
+// The sheet's sums print in cents, halves to even, whatever binary noise the
+// sum leaves: -0.57 + 0.28 + 0.38 is 0.0900000000000001 in binary.
+TEST(Layout3, TheSheetSumsPrintInCents)
+{
+    testsupport::PinnedLocale locale(',');
+    DvvFolder dvv;
+    ASSERT_TRUE(dvv.isValid());
+    Row r = sheet(1, "1;2;3;");
+    r += {{"Val_Fact_Suma_Valuta_1", 1000.5}, {"Val_Fact_Suma_Valuta_2", 800.25}, {"Val_Fact_Suma_Valuta_3", 6.125},
+          {"Incarc_Ext_Suma_Valuta_1", -0.57}, {"Alte_Cost_Suma_Valuta_1", 0.28}, {"Asig_Suma_Valuta_1", 0.38},
+          {"Deduceri_Suma_Valuta_1", 0.1}, {"Deduceri_Suma_Valuta_2", 0.02}, {"Deduceri_Suma_Valuta_3", 0.005}};
+    dvv.addSheet(r);
+    const Printed p = printtest::printSheets(3, dvv);
+    ASSERT_TRUE(p.ok);
+    EXPECT_EQ(shownText(3, p, 1, "SUMA_A"), "1806,88");
+    EXPECT_EQ(shownText(3, p, 1, "SUMA_B"), "0,09");
+    EXPECT_EQ(shownText(3, p, 1, "SUMA_C"), "0,12");
+}
+
 TEST(Layout3, PositioningSeparatesTheBRowAndMayRenameTheMark)
 {
     testsupport::PinnedLocale locale('.');

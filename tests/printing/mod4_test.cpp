@@ -150,7 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
         TotalCase{'.', {{12000.0, Variant::null(), 345.5}}, {{12000.0, 345.5}}, "12345.5", "12,345.50"},
         TotalCase{',', {{12000.0, Variant::null(), 345.5}}, {{12000.0, 345.5}}, "12345,5", "12.345,50"},
         TotalCase{'.', {{0.1}, {0.2}}, {{0.125}, {Variant::null()}}, "0.3", "0.13"},
-        TotalCase{',', {{Variant::null()}}, {{Variant::null()}}, "0", "0,00"}),
+        TotalCase{',', {{Variant::null()}}, {{Variant::null()}}, "0", "0,00"},
+        // In bani: -0.57 + 0.28 + 0.38 leaves binary noise in the fifteenth digit.
+        TotalCase{'.', {{-0.57, 0.28}, {0.38}}, {{Variant::null()}, {Variant::null()}}, "0.09", "0.00"}),
     [](const auto &info) { return "Case" + std::to_string(info.index); });
 
 // A rate of 0 has no declared value in currency: the cell stays empty, the row

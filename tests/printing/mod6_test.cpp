@@ -96,6 +96,14 @@ struct FileCase {
 
 class Layout6File : public ::testing::TestWithParam<FileCase> {};
 
+QStringList withLines(std::initializer_list<std::pair<int, const char *>> lines)
+{
+    QStringList l = fullTotals();
+    for (const auto &[number, text] : lines)
+        l[number - 1] = QString::fromLatin1(text);
+    return l;
+}
+
 QStringList withLine(int number, const QString &text)
 {
     QStringList l = fullTotals();
@@ -143,7 +151,14 @@ INSTANTIATE_TEST_SUITE_P(
         // The internal freight and lines 31 to 60 are never read as numbers.
         FileCase{"letters where nothing is summed", [] { return withLine(25, "nu e numar"); },
                  {{"Valoare_Statistica", "5961.84"}}},
-        FileCase{"exactly sixty lines", [] { return fullTotals(); }, {{"Fel", "M6"}}}),
+        FileCase{"exactly sixty lines", [] { return fullTotals(); }, {{"Fel", "M6"}}},
+        // The sums print in bani, halves to even: -0.57 + 0.28 + 0.38 is
+        // 0.0900000000000001 in binary; 800.25 + 6.125 is 806.375.
+        FileCase{"sums in bani", [] { return withLines({{5, "0"}, {10, "-0.57"}, {15, "0.28"}, {20, "0.38"}, {30, "0"}}); },
+                 {{"Aduna", "0.09"}, {"Valoare_Statistica", "0.09"}}},
+        FileCase{"sums halves to even",
+                 [] { return withLines({{5, "1000.5"}, {10, "800.25"}, {15, "6.125"}, {20, "0"}, {30, "0"}}); },
+                 {{"Aduna", "806.38"}, {"Valoare_Statistica", "1806.88"}}}),
     [](const auto &info) {
         QString n = QString::fromLatin1(info.param.what);
         n.replace(' ', '_');
