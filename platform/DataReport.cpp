@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QSet>
 #include <QPainter>
 #include <QPrinter>
@@ -14,6 +15,7 @@
 #include <QTextOption>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -104,10 +106,10 @@ QPen borderPen(const ReportControlDesign &c)
 // size in points times 20, whatever the device's resolution. Hinting would
 // snap glyphs to device pixels and make line breaks differ between 300 and
 // 1200 dpi, so it is off.
-QFont paintFont(const ReportFont &f, double pointSize)
+QFont paintFont(const ReportFont &f, int pixels)
 {
     QFont font(mappedFontFamily(f.family));
-    font.setPixelSize(std::max(1, qRound(pointSize * 20.0)));
+    font.setPixelSize(pixels);
     font.setBold(f.bold);
     font.setItalic(f.italic);
     font.setUnderline(f.underline);
@@ -115,15 +117,44 @@ QFont paintFont(const ReportFont &f, double pointSize)
     font.setStyleStrategy(QFont::PreferOutline);
     // A missing Liberation font would be replaced silently by one of other
     // metrics, and the form's texts would no longer fit their boxes.
-    static QSet<QString> warned;
-    const QString got = QFontInfo(font).family();
-    if (got.compare(font.family(), Qt::CaseInsensitive) != 0 && !warned.contains(font.family())) {
-        warned.insert(font.family());
-        qWarning("Report font \"%s\" is not installed; \"%s\" prints instead",
-                 qPrintable(font.family()), qPrintable(got));
+    static QSet<QString> checked;
+    if (!checked.contains(font.family())) {
+        checked.insert(font.family());
+        const QString got = QFontInfo(font).family();
+        if (got.compare(font.family(), Qt::CaseInsensitive) != 0)
+            qWarning("Report font \"%s\" is not installed; \"%s\" prints instead", qPrintable(font.family()),
+                     qPrintable(got));
     }
     return font;
 }
+
+int pixelsOf(double points) { return std::max(1, qRound(points * 20.0)); }
+
+// The fonts of one print run, each built once (a copy shares its data).
+class Fonts {
+public:
+    QFont at(const ReportFont &f, double points)
+    {
+        const Key key{f.family, pixelsOf(points), f.bold, f.italic, f.underline};
+        auto it = fonts_.find(key);
+        if (it == fonts_.end())
+            it = fonts_.insert(key, paintFont(f, key.pixels));
+        return *it;
+    }
+
+private:
+    struct Key {
+        QString family;
+        int pixels;
+        bool bold, italic, underline;
+        bool operator==(const Key &) const = default;
+        friend size_t qHash(const Key &k, size_t seed)
+        {
+            return qHashMulti(seed, k.family, k.pixels, k.bold, k.italic, k.underline);
+        }
+    };
+    QHash<Key, QFont> fonts_;
+};
 
 QString booleanText(const ReportBooleanFormat &f, const Variant &value)
 {
@@ -152,7 +183,8 @@ constexpr double kPointStep = 0.25;
 
 // A text laid out in one font from the top of its box: each paragraph (the
 // text's own line ends, CR LF, LF or CR as the database holds them, always
-// break) is a layout of its own, its lines placed one under the other.
+// break) is a layout of its own, its lines placed one under the other. It
+// draws its first `shown` lines, all of them unless told otherwise.
 class TextBlock {
 public:
     TextBlock(const QString &text, const QFont &font, const QTextOption &option, double width)
@@ -164,6 +196,9 @@ public:
                 ++end;
             auto &layout = paragraphs_.emplace_back(std::make_unique<QTextLayout>(text.mid(from, end - from), font));
             layout->setTextOption(option);
+            // Kept after the layout: drawing would shape the text again, and
+            // a block is drawn on every page that shows the same text.
+            layout->setCacheEnabled(true);
             layout->beginLayout();
             for (;;) {
                 QTextLine line = layout->createLine();
@@ -173,6 +208,7 @@ public:
                 line.setPosition(QPointF(0, height_));
                 height_ += line.height();
                 widest_ = std::max(widest_, line.naturalTextWidth());
+                ++shown_;
             }
             layout->endLayout();
             if (end == text.size())
@@ -181,30 +217,38 @@ public:
         }
     }
 
+    double height() const { return height_; }
+    double widest() const { return widest_; }
     // All of it within a box of this size.
     bool fits(double width, double height) const
     {
         return height_ <= height + kFitSlack && widest_ <= width + kFitSlack;
     }
 
-    // The lines that pass `keep`, up to the first that does not.
+    // Draws only the lines before the first that fails `keep`.
     template <typename Keep>
-    void draw(QPainter &painter, const QPointF &at, Keep keep) const
+    void keepLines(Keep keep)
     {
-        for (const auto &layout : paragraphs_) {
-            for (int i = 0; i < layout->lineCount(); ++i) {
-                const QTextLine line = layout->lineAt(i);
-                if (!keep(line))
-                    return;
-                line.draw(&painter, at);
-            }
-        }
+        int n = 0;
+        for (const auto &layout : paragraphs_)
+            for (int i = 0; i < layout->lineCount() && n < shown_; ++i, ++n)
+                if (!keep(layout->lineAt(i)))
+                    shown_ = n;
+    }
+
+    void draw(QPainter &painter, const QPointF &at) const
+    {
+        int n = 0;
+        for (const auto &layout : paragraphs_)
+            for (int i = 0; i < layout->lineCount() && n < shown_; ++i, ++n)
+                layout->lineAt(i).draw(&painter, at);
     }
 
 private:
     std::vector<std::unique_ptr<QTextLayout>> paragraphs_;
     double height_ = 0;
     double widest_ = 0;
+    int shown_ = 0;
 };
 
 QTextOption textOption(const ReportControlDesign &c, QTextOption::WrapMode wrap)
@@ -220,35 +264,94 @@ QTextOption textOption(const ReportControlDesign &c, QTextOption::WrapMode wrap)
     return option;
 }
 
-// The largest size from the design's down to kSmallestPoints, in quarter
-// points, at which the whole text fits in its box with the given wrapping;
-// nullopt when it fits at none.
-std::optional<double> sizeThatFits(const ReportControlDesign &c, const QString &text, QTextOption::WrapMode wrap)
+// The text laid out in the largest size, from its box's down to
+// kSmallestPoints in quarter points, that holds all of it in the box with the
+// given wrapping; nullopt when none does.
+std::optional<TextBlock> fitted(const ReportControlDesign &c, const QString &text, QTextOption::WrapMode wrap,
+                                Fonts &fonts)
 {
     const QTextOption option = textOption(c, wrap);
-    auto fitsAt = [&](double points) {
-        return TextBlock(text, paintFont(c.font, points), option, c.width).fits(c.width, std::max(1, c.height));
-    };
-    if (fitsAt(c.font.pointSize))
-        return c.font.pointSize;
-    if (c.font.pointSize <= kSmallestPoints || !fitsAt(kSmallestPoints))
+    const double height = std::max(1, c.height);
+    auto at = [&](double points) { return TextBlock(text, fonts.at(c.font, points), option, c.width); };
+    TextBlock design = at(c.font.pointSize);
+    if (design.fits(c.width, height))
+        return design;
+    // The sizes of the grid below the box's own: 0 is the smallest.
+    const int sizes = int(std::ceil((c.font.pointSize - kSmallestPoints) / kPointStep - 1e-9));
+    if (sizes <= 0)
         return std::nullopt;
-    // Steps of the grid above the smallest size: the smallest fits, the
-    // design's does not, so the largest that fits lies between them.
-    int fits = 0;
-    int fails = int(std::ceil((c.font.pointSize - kSmallestPoints) / kPointStep));
-    while (fails - fits > 1) {
-        const int mid = (fits + fails) / 2;
-        if (fitsAt(kSmallestPoints + mid * kPointStep))
-            fits = mid;
-        else
-            fails = mid;
+    auto points = [](int step) { return kSmallestPoints + step * kPointStep; };
+    // A text's lines grow with its size, and where it wraps, its area too:
+    // the first size tried is the one that would shrink the design's overflow
+    // away, and the search goes up or down from there.
+    double scale = 1;
+    if (design.height() > height)
+        scale = wrap == QTextOption::NoWrap ? height / design.height() : std::sqrt(height / design.height());
+    if (design.widest() > c.width)
+        scale = std::min(scale, c.width / design.widest());
+    int step = std::clamp(int(std::floor((c.font.pointSize * scale - kSmallestPoints) / kPointStep)), 0, sizes - 1);
+    TextBlock guess = at(points(step));
+    if (guess.fits(c.width, height)) {
+        for (; step + 1 < sizes; ++step) {
+            TextBlock larger = at(points(step + 1));
+            if (!larger.fits(c.width, height))
+                break;
+            guess = std::move(larger);
+        }
+        return guess;
     }
-    return kSmallestPoints + fits * kPointStep;
+    while (step-- > 0) {
+        TextBlock smaller = at(points(step));
+        if (smaller.fits(c.width, height))
+            return smaller;
+    }
+    return std::nullopt;
 }
 
-// `number`: the text is a number's, which never breaks across lines.
-void paintText(QPainter &painter, const ReportControlDesign &c, const QPointF &at, const QString &text, bool number)
+// How a text prints in its control; `number`: the text is a number's, which
+// never breaks across lines.
+TextBlock layText(const ReportControlDesign &c, const QString &text, bool number, Fonts &fonts)
+{
+    const double bottom = std::max(1, c.height);
+    const QTextOption::WrapMode designWrap =
+        number || !c.wordWrap ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    const QFont font = fonts.at(c.font, c.font.pointSize);
+
+    // A label's caption is the form's own wording, in the form's font: every
+    // line that starts inside its box prints.
+    if (c.kind == ReportControlKind::Label) {
+        TextBlock block(text, font, textOption(c, designWrap), c.width);
+        block.keepLines([&](const QTextLine &line) { return line.y() < bottom; });
+        return block;
+    }
+
+    // A text box prints all of what was typed, in a smaller font where its own
+    // does not hold it: first without breaking a word, then (a number aside)
+    // breaking one where it is longer than the box.
+    if (number || !c.wordWrap) {
+        if (std::optional<TextBlock> block = fitted(c, text, QTextOption::NoWrap, fonts))
+            return std::move(*block);
+    } else {
+        for (const QTextOption::WrapMode wrap : {QTextOption::WordWrap, QTextOption::WrapAtWordBoundaryOrAnywhere})
+            if (std::optional<TextBlock> block = fitted(c, text, wrap, fonts))
+                return std::move(*block);
+    }
+
+    // Not even the smallest size holds it. A number is never printed in part:
+    // its box is filled with "#", as a spreadsheet's too narrow cell shows.
+    // Any other text keeps its font and prints the lines that fit wholly
+    // under its box's top, so it never runs over the next box of the form.
+    if (number) {
+        const int marks = std::max(1, int((c.width + kFitSlack) / QFontMetricsF(font).horizontalAdvance(u'#')));
+        return TextBlock(QString(marks, u'#'), font, textOption(c, QTextOption::NoWrap), c.width);
+    }
+    TextBlock block(text, font, textOption(c, designWrap), c.width);
+    block.keepLines([&](const QTextLine &line) { return line.y() + line.height() <= bottom + kFitSlack; });
+    return block;
+}
+
+// A label's or text box's background and frame.
+void paintFrame(QPainter &painter, const ReportControlDesign &c, const QPointF &at)
 {
     const QRectF box(at, QSizeF(c.width, c.height));
     if (c.backOpaque)
@@ -258,53 +361,16 @@ void paintText(QPainter &painter, const ReportControlDesign &c, const QPointF &a
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(box);
     }
-    if (text.isEmpty())
-        return;
-    painter.setPen(c.foreColor);
-    const double bottom = std::max(1, c.height);
-    const QTextOption::WrapMode designWrap =
-        number || !c.wordWrap ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere;
+}
 
-    // A label's caption is the form's own wording, in the form's font: every
-    // line that starts inside its box prints.
-    if (c.kind == ReportControlKind::Label) {
-        TextBlock(text, paintFont(c.font, c.font.pointSize), textOption(c, designWrap), c.width)
-            .draw(painter, at, [&](const QTextLine &line) { return line.y() < bottom; });
-        return;
-    }
-
-    // A text box prints all of what was typed, in a smaller font where its own
-    // does not hold it: first without breaking a word, then (a number aside)
-    // breaking one where it is longer than the box.
-    std::vector<QTextOption::WrapMode> wraps;
-    if (number || !c.wordWrap) {
-        wraps = {QTextOption::NoWrap};
-    } else {
-        wraps = {QTextOption::WordWrap, QTextOption::WrapAtWordBoundaryOrAnywhere};
-    }
-    for (const QTextOption::WrapMode wrap : wraps) {
-        if (const std::optional<double> points = sizeThatFits(c, text, wrap)) {
-            TextBlock(text, paintFont(c.font, *points), textOption(c, wrap), c.width)
-                .draw(painter, at, [](const QTextLine &) { return true; });
-            return;
-        }
-    }
-
-    // Not even the smallest size holds it. A number is never printed in part:
-    // its box is filled with "#", as a spreadsheet's too narrow cell shows.
-    // Any other text keeps its font and prints the lines that fit wholly
-    // under its box's top, so it never runs over the next box of the form.
-    const QFont font = paintFont(c.font, c.font.pointSize);
-    if (number) {
-        const QFontMetricsF metrics(font);
-        const int marks = std::max(1, int((c.width + kFitSlack) / metrics.horizontalAdvance(u'#')));
-        TextBlock(QString(marks, u'#'), font, textOption(c, QTextOption::NoWrap), c.width)
-            .draw(painter, at, [](const QTextLine &) { return true; });
-        return;
-    }
-    TextBlock(text, font, textOption(c, designWrap), c.width).draw(painter, at, [&](const QTextLine &line) {
-        return line.y() + line.height() <= bottom + kFitSlack;
-    });
+// Two values that format alike: the same kind and the same text or bits.
+bool sameValue(const Variant &a, const Variant &b)
+{
+    if (a.kind() != b.kind())
+        return false;
+    if (a.isNumber())
+        return std::bit_cast<quint64>(a.number()) == std::bit_cast<quint64>(b.number());
+    return !a.isText() || a.text() == b.text();
 }
 
 void paintLine(QPainter &painter, const ReportControlDesign &c, const QPointF &at)
@@ -658,6 +724,128 @@ int DataReport::pageCount() const { return pageCount(pageLayout()); }
 
 int DataReport::pageCount(const QPageLayout &page) const { return int(paginate(page).size()); }
 
+// What one print run keeps while it paints its pages one after the other:
+// the pages, laid out once; where each bound column stands in the rows; the
+// fonts; and for each control the last text it printed, laid out and sized,
+// so that a label's caption and a value repeated on the next sheet are drawn
+// again without being formatted, shaped or fitted anew.
+class DataReport::PagePainter {
+public:
+    PagePainter(const DataReport &report, const QPageLayout &page)
+        : report_(report), geometry_(geometryOf(page)), pages_(report.paginate(page))
+    {
+        shown_.resize(report.sections_.size());
+        for (std::size_t s = 0; s < report.sections_.size(); ++s) {
+            const ReportSection &section = report.sections_[s];
+            shown_[s].reserve(std::size_t(section.controlCount()));
+            for (int i = 1; i <= section.controlCount(); ++i)
+                shown_[s].emplace_back(section.control(i).state().dataField);
+        }
+    }
+
+    int pageCount() const { return int(pages_.size()); }
+
+    void paint(QPainter &painter, int pageIndex, qreal resolution)
+    {
+        if (pageIndex < 0 || pageIndex >= pageCount())
+            return;
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        // From here on the painter's unit is the twip: the device's resolution
+        // enters only through this one scale. The margins are moved in twips too,
+        // never as whole device pixels, so that nothing shifts between resolutions.
+        painter.scale(resolution / 1440.0, resolution / 1440.0);
+        painter.translate(geometry_.left, geometry_.top);
+        const std::vector<ReportRow> &rows = report_.data_.rows;
+        for (const Band &band : pages_[std::size_t(pageIndex)].bands) {
+            const ReportSection &s = report_.sections_[std::size_t(band.section)];
+            const ReportRow *row = band.row >= 0 && band.row < int(rows.size()) ? &rows[std::size_t(band.row)] : nullptr;
+            std::vector<Shown> &shown = shown_[std::size_t(band.section)];
+            for (int i = 0; i < s.controlCount(); ++i) {
+                const ReportControlDesign &c = s.control(i + 1).state();
+                if (!c.visible)
+                    continue;
+                const QPointF at(c.left, band.y + c.top);
+                switch (c.kind) {
+                case ReportControlKind::Label:
+                    paintFrame(painter, c, at);
+                    paintText(painter, c, at, shown[std::size_t(i)], c.caption, c.captionIsNumber);
+                    break;
+                case ReportControlKind::TextBox:
+                    paintFrame(painter, c, at);
+                    paintValue(painter, c, at, shown[std::size_t(i)], row);
+                    break;
+                case ReportControlKind::Line:
+                    paintLine(painter, c, at);
+                    break;
+                case ReportControlKind::Shape:
+                    paintShape(painter, c, at);
+                    break;
+                }
+            }
+        }
+        painter.restore();
+    }
+
+private:
+    // A control's last text as it printed.
+    struct Shown {
+        explicit Shown(const QString &dataField) : field(dataField) {}
+        ReportRow::Field field;         // text boxes: where the bound column stands
+        bool formatted = false;
+        Variant value;                  // text boxes: the value `text` comes from
+        QString text;
+        bool number = false;
+        std::optional<TextBlock> block; // as `text` prints; none when not yet laid out
+    };
+
+    void paintValue(QPainter &painter, const ReportControlDesign &c, const QPointF &at, Shown &shown,
+                    const ReportRow *row)
+    {
+        if (c.dataField.isEmpty() || !row)
+            return;
+        const Variant *found = row->find(shown.field);
+        if (!found && !report_.data_.hasColumn(c.dataField))
+            throw ReportError(ReportError::Kind::UnknownColumn,
+                              QStringLiteral("Campul \"%1\" al casetei de text \"%2\" nu este o coloana a sursei "
+                                             "de date.")
+                                  .arg(c.dataField, c.name));
+        const Variant value = found ? *found : Variant();
+        if (!shown.formatted || !sameValue(shown.value, value)) {
+            const QString text = c.booleanFormat ? booleanText(*c.booleanFormat, value) : c.dataFormat.apply(value);
+            const bool number = !c.booleanFormat && value.isNumber();
+            if (text != shown.text || number != shown.number)
+                shown.block.reset();
+            shown.formatted = true;
+            shown.value = value;
+            shown.text = text;
+            shown.number = number;
+        }
+        paintText(painter, c, at, shown, shown.text, shown.number);
+    }
+
+    void paintText(QPainter &painter, const ReportControlDesign &c, const QPointF &at, Shown &shown,
+                   const QString &text, bool number)
+    {
+        if (text.isEmpty())
+            return;
+        if (!shown.block || text != shown.text || number != shown.number) {
+            shown.block = layText(c, text, number, fonts_);
+            shown.text = text;
+            shown.number = number;
+        }
+        painter.setPen(c.foreColor);
+        shown.block->draw(painter, at);
+    }
+
+    const DataReport &report_;
+    const Geometry geometry_;
+    const std::vector<Page> pages_;
+    std::vector<std::vector<Shown>> shown_;   // by section and control
+    Fonts fonts_;
+};
+
 void DataReport::paintPage(QPainter &painter, int pageIndex, qreal resolution) const
 {
     paintPage(painter, pageIndex, resolution, pageLayout());
@@ -666,58 +854,7 @@ void DataReport::paintPage(QPainter &painter, int pageIndex, qreal resolution) c
 void DataReport::paintPage(QPainter &painter, int pageIndex, qreal resolution,
                            const QPageLayout &page) const
 {
-    const std::vector<Page> pages = paginate(page);
-    if (pageIndex < 0 || pageIndex >= int(pages.size()))
-        return;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
-    // From here on the painter's unit is the twip: the device's resolution
-    // enters only through this one scale. The margins are moved in twips too,
-    // never as whole device pixels, so that nothing shifts between resolutions.
-    painter.scale(resolution / 1440.0, resolution / 1440.0);
-    const Geometry g = geometryOf(page);
-    painter.translate(g.left, g.top);
-    for (const Band &band : pages[std::size_t(pageIndex)].bands) {
-        const ReportSection &s = sections_[std::size_t(band.section)];
-        const ReportRow *row = (band.row >= 0 && band.row < int(data_.rows.size()))
-                                   ? &data_.rows[std::size_t(band.row)]
-                                   : nullptr;
-        for (int i = 1; i <= s.controlCount(); ++i) {
-            const ReportControlDesign &c = s.control(i).state();
-            if (!c.visible)
-                continue;
-            const QPointF at(c.left, band.y + c.top);
-            switch (c.kind) {
-            case ReportControlKind::Label:
-                paintText(painter, c, at, c.caption, c.captionIsNumber);
-                break;
-            case ReportControlKind::TextBox: {
-                QString text;
-                bool number = false;
-                if (!c.dataField.isEmpty() && row) {
-                    if (!row->has(c.dataField) && !data_.hasColumn(c.dataField))
-                        throw ReportError(ReportError::Kind::UnknownColumn,
-                                          QStringLiteral("Campul \"%1\" al casetei de text \"%2\" nu "
-                                                         "este o coloana a sursei de date.")
-                                              .arg(c.dataField, c.name));
-                    const Variant value = row->value(c.dataField);
-                    text = c.booleanFormat ? booleanText(*c.booleanFormat, value) : c.dataFormat.apply(value);
-                    number = !c.booleanFormat && value.isNumber();
-                }
-                paintText(painter, c, at, text, number);
-                break;
-            }
-            case ReportControlKind::Line:
-                paintLine(painter, c, at);
-                break;
-            case ReportControlKind::Shape:
-                paintShape(painter, c, at);
-                break;
-            }
-        }
-    }
-    painter.restore();
+    PagePainter(*this, page).paint(painter, pageIndex, resolution);
 }
 
 namespace {
@@ -849,7 +986,8 @@ void DataReport::printTo(QPrinter &printer) const
     if (const QString problem = paperProblem(printer); !problem.isEmpty())
         throw ReportError(ReportError::Kind::PrintFailed, problem);
     const QPageLayout page = pageLayout();
-    const int count = pageCount(page);
+    PagePainter pages(*this, page);
+    const int count = pages.pageCount();
     int from = 0;
     int to = count - 1;
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
@@ -871,7 +1009,7 @@ void DataReport::printTo(QPrinter &printer) const
             throw ReportError(ReportError::Kind::PrintFailed,
                               QStringLiteral("Imprimanta a refuzat pagina %1.").arg(i + 1));
         }
-        paintPage(painter, i, printer.resolution(), page);
+        pages.paint(painter, i, printer.resolution());
     }
     painter.end();
     if (printer.printerState() == QPrinter::Error)

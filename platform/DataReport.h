@@ -25,7 +25,11 @@
 // device pixel at `resolution` dots per inch; the engine places the bands
 // inside its margins. Twips turn into device units only here, fonts are sized
 // in points, so a page looks the same at every resolution. The designed
-// Windows fonts paint as Liberation (mappedFontFamily).
+// Windows fonts paint as Liberation (mappedFontFamily). A print lays its pages
+// out once and keeps, for each control, its last text laid out in the size it
+// printed in: a caption, or a value the next sheet repeats, is drawn again
+// without being formatted, shaped or fitted anew, and the cost of a print
+// grows with its pages alone.
 //
 // Refusal: a report that is wider than the paper between the left and right
 // margins, or a band (with the page header and footer) taller than the paper
@@ -216,6 +220,8 @@ public:
     struct Page;
 
 private:
+    class PagePainter;   // the painting of one print run's pages
+
     std::vector<Page> paginate(const QPageLayout &page) const;
     // Empty when the printer holds our paper in our orientation, else why not.
     QString paperProblem(const QPrinter &printer) const;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -21,8 +22,29 @@ public:
     // Empty when the row has no such column.
     Variant value(const QString &column) const;
 
+    // A column looked up in many rows, found by name in the first and by its
+    // place after that: rows read together from one record set keep their
+    // columns in one shared order, so the place found holds for all of them.
+    class Field {
+    public:
+        explicit Field(const QString &column);
+
+    private:
+        friend class ReportRow;
+        QString key_;                   // upper-cased
+        const void *columns_ = nullptr; // the order the place was found in
+        int place_ = -1;
+    };
+    // The column's value in this row; nullptr when the row has no such column.
+    const Variant *find(Field &field) const;
+
 private:
-    QHash<QString, Variant> values_;   // keyed by the upper-cased name
+    friend struct ReportDataSource;
+    struct Columns {
+        QHash<QString, int> places;     // keyed by the upper-cased name
+    };
+    std::shared_ptr<const Columns> columns_;
+    std::vector<Variant> values_;       // in the order of columns_
 };
 
 struct ReportDataSource {

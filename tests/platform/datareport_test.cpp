@@ -629,6 +629,34 @@ TEST_F(DataReportTest, ASecondRunStartsFromTheDesignState)
     EXPECT_EQ(report.topMargin(), 1440);
 }
 
+// A column looked up in many rows is found in each, whatever order the row
+// holds its columns in; a column set on one row of a record set's stays its own.
+TEST(ReportRowTest, AFieldFindsItsColumnInEveryRow)
+{
+    ReportRow a;
+    a.set(QStringLiteral("Suma"), 1.0);
+    a.set(QStringLiteral("Curs"), 2.0);
+    ReportRow b;
+    b.set(QStringLiteral("curs"), 3.0);
+    b.set(QStringLiteral("SUMA"), 4.0);
+    ReportRow::Field suma(QStringLiteral("suma"));
+    ReportRow::Field none(QStringLiteral("Nu_Exista"));
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_NE(a.find(suma), nullptr);
+        EXPECT_EQ(*a.find(suma), Variant(1.0));
+        ASSERT_NE(b.find(suma), nullptr);
+        EXPECT_EQ(*b.find(suma), Variant(4.0));
+        EXPECT_EQ(a.find(none), nullptr);
+    }
+    ReportRow c = a;
+    c.set(QStringLiteral("Nou"), 5.0);
+    c.set(QStringLiteral("SUMA"), 6.0);
+    EXPECT_FALSE(a.has(QStringLiteral("nou")));
+    EXPECT_EQ(a.value(QStringLiteral("suma")), Variant(1.0));
+    EXPECT_EQ(*c.find(suma), Variant(6.0));
+    EXPECT_EQ(c.value(QStringLiteral("NOU")), Variant(5.0));
+}
+
 TEST_F(DataReportTest, ReadsEveryRowOfARecordsetAndLeavesItsPosition)
 {
     const QString db = dir.filePath(QStringLiteral("date.mdb"));
@@ -651,6 +679,14 @@ TEST_F(DataReportTest, ReadsEveryRowOfARecordsetAndLeavesItsPosition)
     EXPECT_EQ(s.rows[0].value(QStringLiteral("val_fact_suma_valuta_1")), Variant(10.5));
     EXPECT_EQ(s.rows[2].value(QStringLiteral("ORDONARE")), Variant(7));
     EXPECT_TRUE(s.rows[1].value(QStringLiteral("Descriere_articol_1")).isNull());
+    // The rows share where their columns stand; one row's own column stays its own.
+    ReportRow::Field suma(QStringLiteral("Val_Fact_Suma_Valuta_1"));
+    for (std::size_t i = 0; i < s.rows.size(); ++i)
+        EXPECT_EQ(*s.rows[i].find(suma), Variant(10.5 * double(i + 1)));
+    ReportRow changed = s.rows[0];
+    changed.set(QStringLiteral("Nou"), 1.0);
+    EXPECT_FALSE(s.rows[1].has(QStringLiteral("Nou")));
+    EXPECT_EQ(*changed.find(suma), Variant(10.5));
 }
 
 } // namespace

@@ -86,9 +86,38 @@ TEST(FirstPage, PrintsEveryDataFieldInItsBox)
     }
 }
 
+namespace {
+
 // The height of a printed word's box is its font's ascent and descent:
 // Liberation Serif's are 1.1077 of its size, in twips 22.15 per point.
 double pointsOf(const printtest::Word &w) { return (w.yMax - w.yMin) / (1.1077 * 20); }
+
+printtest::Place boxOf(const char *control)
+{
+    return printtest::placeOf(Rep_DVV_pag_1().layout(), "Detaliu", control, 567, kDetailTop);
+}
+
+// Within a twip of the box: the word boxes come in hundredths of a point.
+void expectInside(const printtest::Word &w, const printtest::Place &box)
+{
+    EXPECT_GE(w.xMin, box.left - 1);
+    EXPECT_LE(w.xMax, box.left + box.width + 1);
+    EXPECT_GE(w.yMin, box.top - 1);
+    EXPECT_LE(w.yMax, box.top + box.height + 1);
+}
+
+// The first page of one row through its procedure, read back.
+printtest::Printed printFirstPage(const Row &row, const QString &name)
+{
+    DvvFolder dvv;
+    EXPECT_TRUE(dvv.isValid());
+    dvv.addPag1(row);
+    const printtest::Printed p = printtest::printToPdf(dvv, &Tipareste_Pagina_1, name);
+    EXPECT_TRUE(p.ok);
+    return p;
+}
+
+} // namespace
 
 // Texts as declarants type them, a little longer than their boxes in the
 // form's 9.75 pt: each prints whole, every word inside its box, in a smaller
@@ -106,24 +135,15 @@ TEST(FirstPage, TextsALittleLongerThanTheirBoxesPrintWholeInASmallerFont)
     Row row;
     for (const Box &b : boxes)
         row.append({QString::fromLatin1(b.column), QString::fromUtf8(b.text)});
-    DvvFolder dvv;
-    ASSERT_TRUE(dvv.isValid());
-    dvv.addPag1(row);
-    const printtest::Printed p = printtest::printToPdf(dvv, &Tipareste_Pagina_1, "whole");
-    ASSERT_TRUE(p.ok);
-    const platform::ReportLayout &layout = Rep_DVV_pag_1().layout();
+    const printtest::Printed p = printFirstPage(row, "whole");
     for (const Box &b : boxes) {
         SCOPED_TRACE(b.control);
-        const printtest::Place box = printtest::placeOf(layout, "Detaliu", b.control, 567, kDetailTop);
-        const auto in = printtest::wordsIn(p.words, 1, box.left, box.top, box.width, box.height);
+        const printtest::Place box = boxOf(b.control);
         QStringList shown;
-        for (const printtest::Word &w : in) {
+        for (const printtest::Word &w : printtest::wordsIn(p.words, 1, box.left, box.top, box.width, box.height)) {
             shown << w.text;
             SCOPED_TRACE(w.text.toStdString());
-            EXPECT_GE(w.xMin, box.left - 1);
-            EXPECT_LE(w.xMax, box.left + box.width + 1);
-            EXPECT_GE(w.yMin, box.top - 1);
-            EXPECT_LE(w.yMax, box.top + box.height + 1);
+            expectInside(w, box);
             if (b.smaller) {
                 EXPECT_GE(pointsOf(w), 6 - 0.05);
                 EXPECT_LT(pointsOf(w), 9.75 - 0.2);
@@ -161,15 +181,10 @@ TEST(FirstPage, LongTextsStayInsideTheirBoxes)
             text << QString::fromLatin1(b.word) + QString::number(i);
         row.append({QString::fromLatin1(b.column), text.join(' ')});
     }
-    DvvFolder dvv;
-    ASSERT_TRUE(dvv.isValid());
-    dvv.addPag1(row);
-    const printtest::Printed p = printtest::printToPdf(dvv, &Tipareste_Pagina_1, "long");
-    ASSERT_TRUE(p.ok);
-    const platform::ReportLayout &layout = Rep_DVV_pag_1().layout();
+    const printtest::Printed p = printFirstPage(row, "long");
     for (const Box &b : boxes) {
         SCOPED_TRACE(b.control);
-        const printtest::Place box = printtest::placeOf(layout, "Detaliu", b.control, 567, kDetailTop);
+        const printtest::Place box = boxOf(b.control);
         const QRegularExpression own(QStringLiteral("^%1\\d\\d$").arg(QString::fromLatin1(b.word)));
         QList<double> lineTops;
         int count = 0;
@@ -180,11 +195,7 @@ TEST(FirstPage, LongTextsStayInsideTheirBoxes)
             ++count;
             points = pointsOf(w);
             SCOPED_TRACE(w.text.toStdString());
-            // Within a twip of the box: the word boxes come in hundredths of a point.
-            EXPECT_GE(w.xMin, box.left - 1);
-            EXPECT_LE(w.xMax, box.left + box.width + 1);
-            EXPECT_GE(w.yMin, box.top - 1);
-            EXPECT_LE(w.yMax, box.top + box.height + 1);
+            expectInside(w, box);
             if (!lineTops.contains(w.yMin))
                 lineTops << w.yMin;
         }
