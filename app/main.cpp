@@ -1,5 +1,6 @@
 #include "controls/ControlDialogs.h"
 #include "platform/Dialogs.h"
+#include "platform/FileSizeLimit.h"
 #include "platform/Forms.h"
 #include "platform/Screen.h"
 #include "shell/Frm_Meniu_Principal.h"
@@ -13,6 +14,7 @@
 
 int main(int argc, char **argv)
 {
+    platform::FileSizeLimit::ignoreSignal();
     QApplication app(argc, argv);
     Dialogurile_Qt_In_Romana();
     // The program ends when its main window unloads, not when the splash, the

@@ -2,11 +2,13 @@
 
 #include "platform/Database.h"
 #include "platform/ProgramFolder.h"
-
+#include "platform/RegularFile.h"
 #include "platform/UserLocale.h"
 
 #include <QDateTime>
-#include <QFile>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <new>
@@ -91,14 +93,16 @@ QString Linie_Jurnal(const QDateTime &moment, const QString &procedura)
 void Scrie_Eroare(const QString &procedura)
 {
     try {
-        QFile log(Cale_Jurnal());
-        if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
+        // A FIFO under the log's name would keep the open waiting for a reader.
+        const int log = platform::RegularFile::open(Cale_Jurnal(), O_WRONLY | O_APPEND | O_CREAT);
+        if (log < 0)
             return;
         // One write per line: a failure cannot leave half a line behind that the
         // next line would be glued to.
         const QByteArray line = (Linie_Jurnal(QDateTime::currentDateTime(), procedura) + QStringLiteral("\r\n")).toUtf8();
-        log.write(line);
-        log.close();
+        const ssize_t written = ::write(log, line.constData(), size_t(line.size()));
+        (void)written;   // a line that does not fit is lost, as the log has always lost it
+        ::close(log);
     } catch (...) {
         // A log that cannot be written loses the line; the program goes on.
     }

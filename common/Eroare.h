@@ -69,8 +69,9 @@ void Continua_Dupa_Eroare(Instructiune &&instructiune,
 // ---- The program's log, System\erori.txt -----------------------------------
 // Written only by procedures that have no message of their own for a failure.
 // One line a failure: the general date form, TAB, "SUB", TAB, the procedure
-// ("Main - PORNIRE", "Compacteaza_Pe_Loc - COMPACT_DATABASE"), CR LF. A log
-// that cannot be written loses the line.
+// ("Main - PORNIRE", "Compacteaza_Pe_Loc - COMPACT_DATABASE"), where it says
+// why a TAB and the reason, CR LF. A log that cannot be written, or is no
+// regular file, loses the line.
 QString Cale_Jurnal();
 QString Linie_Jurnal(const QDateTime &moment, const QString &procedura);
 void Scrie_Eroare(const QString &procedura);

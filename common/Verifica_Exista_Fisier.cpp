@@ -1,7 +1,8 @@
 #include "common/Verifica_Exista_Fisier.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "platform/RegularFile.h"
+
+#include <unistd.h>
 
 bool Exista_Fisier(const QString &path)
 {
@@ -10,15 +11,13 @@ bool Exista_Fisier(const QString &path)
         p.chop(1);
     if (p.isEmpty())
         return false;
-    // A folder opens for reading on this platform; the question here is
-    // whether there is a file to read.
-    const QFileInfo info(p);
-    if (info.isDir())
+    // A folder opens for reading on this platform, and a FIFO would keep the
+    // open waiting for a writer: the question here is whether there is a file
+    // to read.
+    const int fd = platform::RegularFile::open(p);
+    if (fd < 0)
         return false;
-    QFile file(p);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    file.close();
+    ::close(fd);
     return true;
 }
 

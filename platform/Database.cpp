@@ -1,22 +1,30 @@
 #include "platform/Database.h"
 
 #include "platform/DatabaseState.h"
+#include "platform/FileReplacement.h"
 #include "platform/Recordset.h"
+#include "platform/RegularFile.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
 
 namespace platform {
 
-DbError::DbError(const QString &message, Cause cause)
-    : std::runtime_error(message.toStdString()), message_(message), cause_(cause)
+DbError::DbError(const QString &message, Cause cause, const QString &reason)
+    : std::runtime_error(message.toStdString()), message_(message), cause_(cause), reason_(reason)
 {
 }
 
@@ -92,6 +100,14 @@ QString constraintReason(int extended, const QString &detail)
                 .arg(m.captured(3), valueKind(m.captured(2)), valueKind(m.captured(1)));
         return QStringLiteral("o valoare nu se potriveste cu felul campului ei");
     }
+    case SQLITE_CONSTRAINT_CHECK: {
+        // A rule that the database's maker named says so by its name; an
+        // unnamed one would only show its expression.
+        static const QRegularExpression named(QStringLiteral(R"(^CHECK constraint failed: ([\w ]+)$)"));
+        const auto m = named.match(detail);
+        return m.hasMatch() ? QStringLiteral("o regula a bazei de date a refuzat modificarea (%1)").arg(m.captured(1))
+                            : QStringLiteral("o valoare nu respecta regulile tabelului");
+    }
     case SQLITE_CONSTRAINT_FOREIGNKEY:
         return QStringLiteral("randul este legat de un rand al altui tabel");
     case SQLITE_CONSTRAINT_TRIGGER:
@@ -138,6 +154,45 @@ QString errorReason(const QString &detail, int code)
     return QStringLiteral("baza de date a refuzat comanda (eroarea %1)").arg(code);
 }
 
+// A failure of the file under the database: the system's own reason where
+// it is one a declarant can act on (a full disk, a file size limit, no right
+// to write), SQLite's otherwise.
+QString fileReason(sqlite3 *db, int rc)
+{
+    // The database file keeps the errno of its own last failed call; the
+    // connection's is the errno of the moment, which the rollback after a
+    // failed write may have changed already.
+    int system = 0;
+    if (db && (rc & 0xff) != SQLITE_CANTOPEN)
+        sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &system);
+    if (system == 0 && db)
+        system = sqlite3_system_errno(db);
+    switch (system) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        if ((rc & 0xff) != SQLITE_FULL)
+            return FileReplacement::reasonText(system);
+        break;
+    case RegularFile::NotRegular:
+        return QStringLiteral("unul din fisierele ei (baza de date sau jurnalul de langa ea) %1")
+            .arg(FileReplacement::reasonText(system));
+    default:
+        break;
+    }
+    switch (rc & 0xff) {
+    case SQLITE_FULL:
+        return QStringLiteral("discul este plin");
+    case SQLITE_IOERR:
+        return QStringLiteral("fisierul nu a putut fi citit sau scris pe disc");
+    default:
+        return QStringLiteral("fisierul nu poate fi deschis");
+    }
+}
+
 // The reason of a failure in a declarant's words. sqlite3_errmsg tells the most
 // recent failure on the handle, with detail ("no such column: x"); it is read
 // only when it is the failure we hold.
@@ -160,11 +215,9 @@ QString sqliteReason(sqlite3 *db, int rc)
     case SQLITE_READONLY:
         return QStringLiteral("in baza de date nu se poate scrie (este deschisa doar pentru citire)");
     case SQLITE_FULL:
-        return QStringLiteral("discul este plin");
     case SQLITE_IOERR:
-        return QStringLiteral("fisierul nu a putut fi citit sau scris pe disc");
     case SQLITE_CANTOPEN:
-        return QStringLiteral("fisierul nu poate fi deschis");
+        return fileReason(db, rc);
     case SQLITE_PERM:
     case SQLITE_AUTH:
         return QStringLiteral("nu aveti drept de acces la fisier");
@@ -293,6 +346,30 @@ double roundHalfEven(double value, int decimals)
 
 // ---- Statement --------------------------------------------------------------
 
+namespace {
+
+// A view of the file that a statement names: views are off on our
+// connections, so such a statement cannot be prepared, and SQLite's last word
+// on it may be about something inside the view instead. Empty when none.
+QString viewNamedIn(sqlite3 *db, const QString &sql)
+{
+    sqlite3_stmt *st = nullptr;
+    QString named;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_schema WHERE type = 'view'", -1, &st, nullptr) == SQLITE_OK) {
+        while (named.isEmpty() && sqlite3_step(st) == SQLITE_ROW) {
+            const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+            const QRegularExpression word(QStringLiteral("(?<![\\w$])%1(?![\\w$])").arg(QRegularExpression::escape(name)),
+                                          QRegularExpression::CaseInsensitiveOption);
+            if (!name.isEmpty() && word.match(sql).hasMatch())
+                named = name;
+        }
+    }
+    sqlite3_finalize(st);
+    return named;
+}
+
+} // namespace
+
 Statement::Statement(sqlite3 *db, const QString &sql) : db_(db), sql_(sql)
 {
     if (!db_)
@@ -304,7 +381,16 @@ Statement::Statement(sqlite3 *db, const QString &sql) : db_(db), sql_(sql)
     if (rc != SQLITE_OK) {
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
-        fail(QStringLiteral("Comanda \"%1\" nu poate fi pregatita: %2."), rc);
+        // Read before anything else runs on the handle and takes its place.
+        QString reason = sqliteReason(db_, rc);
+        if ((rc & 0xff) == SQLITE_ERROR) {
+            if (const QString view = viewNamedIn(db_, sql); !view.isEmpty())
+                reason = QStringLiteral("vederea %1 a fisierului nu poate fi folosita: bazele de date ale programului "
+                                        "nu au vederi")
+                             .arg(view);
+        }
+        throw DbError(QStringLiteral("Comanda \"%1\" nu poate fi pregatita: %2.").arg(statementName(sql), reason),
+                      causeOf(rc), reason);
     }
     if (!stmt_)
         throw DbError(QStringLiteral("Comanda \"%1\" nu poate fi pregatita: textul nu contine nicio comanda.")
@@ -351,7 +437,8 @@ Statement &Statement::operator=(Statement &&other) noexcept
 
 void Statement::fail(const QString &sentence, int rc) const
 {
-    throw DbError(sentence.arg(statementName(sql_), sqliteReason(db_, rc)), causeOf(rc));
+    const QString reason = sqliteReason(db_, rc);
+    throw DbError(sentence.arg(statementName(sql_), reason), causeOf(rc), reason);
 }
 
 void Statement::bind(int index, const Variant &value)
@@ -491,8 +578,10 @@ namespace {
 void runOwn(sqlite3 *db, const char *sql, const QString &what)
 {
     const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK)
-        throw DbError(what + sqliteReason(db, rc) + QLatin1Char('.'), causeOf(rc));
+    if (rc != SQLITE_OK) {
+        const QString reason = sqliteReason(db, rc);
+        throw DbError(what + reason + QLatin1Char('.'), causeOf(rc), reason);
+    }
 }
 
 // The first text value of a statement of our own; rc tells how it went.
@@ -513,6 +602,50 @@ QString firstText(sqlite3 *db, const char *sql, int &rc)
     return result;
 }
 
+// SQLite's open() of the unix VFS, which openWithoutWaiting stands in front of.
+int (*g_sqliteOpen)(const char *, int, int) = nullptr;
+
+// What SQLite opens besides the files of a database.
+bool isDeviceOfSqlite(const char *path)
+{
+    return std::strcmp(path, "/dev/urandom") == 0 || std::strcmp(path, "/dev/null") == 0;
+}
+
+int openWithoutWaiting(const char *path, int flags, int mode)
+{
+    const int fd = g_sqliteOpen(path, flags | O_NONBLOCK, mode);
+    if (fd < 0)
+        return fd;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0
+        && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode) || (S_ISCHR(st.st_mode) && isDeviceOfSqlite(path)))) {
+        const int status = ::fcntl(fd, F_GETFL);
+        if (status >= 0 && ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == 0)
+            return fd;
+    }
+    ::close(fd);
+    errno = RegularFile::NotRegular;
+    return -1;
+}
+
+// Installed once, before the first database is opened; false when the system's
+// SQLite does not let its open() be replaced.
+bool sqliteOpensWithoutWaiting()
+{
+    static std::once_flag once;
+    static bool installed = false;
+    std::call_once(once, [] {
+        sqlite3_vfs *vfs = sqlite3_vfs_find(nullptr);
+        if (!vfs || vfs->iVersion < 3 || !vfs->xGetSystemCall || !vfs->xSetSystemCall)
+            return;
+        g_sqliteOpen = reinterpret_cast<int (*)(const char *, int, int)>(vfs->xGetSystemCall(vfs, "open"));
+        installed = g_sqliteOpen
+                    && vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(openWithoutWaiting))
+                           == SQLITE_OK;
+    });
+    return installed;
+}
+
 } // namespace
 
 void Connection::open(const QString &path, Mode mode)
@@ -520,20 +653,29 @@ void Connection::open(const QString &path, Mode mode)
     close();
     state_->lastError.clear();
     const QString shown = QFileInfo(path).absoluteFilePath();
+    const auto notAFile = [&] {
+        return DbError(QStringLiteral("%1 nu este o baza de date: nu este un fisier.").arg(shown),
+                       DbError::Cause::NotADatabase);
+    };
     try {
+        // A look at the name alone, without a descriptor: one of ours opened
+        // and closed beside SQLite's would drop the locks that another
+        // connection of this program holds on the same file.
         const QFileInfo info(path);
         // SQLite without the CREATE flag refuses a missing file too, but with a
         // bare "unable to open"; the user needs to hear that the file is missing.
         if (!info.exists())
             throw DbError(QStringLiteral("Fisierul bazei de date %1 nu exista.").arg(shown), DbError::Cause::Missing);
         if (!info.isFile())
-            throw DbError(QStringLiteral("%1 nu este o baza de date: nu este un fisier.").arg(shown),
-                          DbError::Cause::NotADatabase);
+            throw notAFile();
         // SQLite takes an empty file for an empty database and would write a
         // new one into it at the first change: the program creates none.
         if (info.size() == 0)
             throw DbError(QStringLiteral("Fisierul %1 este gol: nu este o baza de date.").arg(shown),
                           DbError::Cause::NotADatabase);
+        if (!sqliteOpensWithoutWaiting())
+            throw DbError(QStringLiteral("Baza de date %1 nu poate fi deschisa: protectia ei nu poate fi pornita.")
+                              .arg(shown));
 
         sqlite3 *db = nullptr;
         const int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE)
@@ -541,8 +683,12 @@ void Connection::open(const QString &path, Mode mode)
         const QByteArray native = QFile::encodeName(path);
         int rc = sqlite3_open_v2(native.constData(), &db, flags, nullptr);
         if (rc != SQLITE_OK) {
+            const bool swapped = sqlite3_system_errno(db) == RegularFile::NotRegular;
             const QString reason = sqliteReason(db, rc);
             sqlite3_close_v2(db);
+            // Swapped for a FIFO or a device since the look above.
+            if (swapped)
+                throw notAFile();
             throw DbError(QStringLiteral("Baza de date %1 nu poate fi deschisa: %2.").arg(shown, reason), causeOf(rc));
         }
         sqlite3_extended_result_codes(db, 1);
@@ -552,13 +698,16 @@ void Connection::open(const QString &path, Mode mode)
         };
         const QString notReady = QStringLiteral("Baza de date %1 nu poate fi pregatita: %2.");
 
-        // Before the file's schema is read: a view, trigger or default of a
-        // hostile file may call only harmless functions, and no statement may
-        // corrupt the file on purpose.
+        // Before the file's schema is read: no view or trigger of a hostile
+        // file runs, a default may call only harmless functions, and no
+        // statement may corrupt the file on purpose.
         const struct {
             int option;
             int value;
-        } settings[] = {{SQLITE_DBCONFIG_DEFENSIVE, 1}, {SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0}};
+        } settings[] = {{SQLITE_DBCONFIG_DEFENSIVE, 1},
+                        {SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0},
+                        {SQLITE_DBCONFIG_ENABLE_TRIGGER, 0},
+                        {SQLITE_DBCONFIG_ENABLE_VIEW, 0}};
         for (const auto &setting : settings) {
             int now = -1;
             rc = sqlite3_db_config(db, setting.option, setting.value, &now);
@@ -576,6 +725,17 @@ void Connection::open(const QString &path, Mode mode)
         {
             const QString result = firstText(db, "PRAGMA quick_check(1)", rc);
             const QString reason = rc == SQLITE_OK ? QString() : sqliteReason(db, rc);
+            // A journal that SQLite refused to open (see openWithoutWaiting)
+            // is named, whatever SQLite made of the refusal.
+            if (rc != SQLITE_OK) {
+                for (const char *beside : {"-journal", "-wal"}) {
+                    const QString companion = path + QLatin1String(beside);
+                    if (QFileInfo::exists(companion) && !RegularFile::isRegular(companion))
+                        closeOnThrow(QStringLiteral("Baza de date %1 nu poate fi citita: jurnalul ei %2 %3.")
+                                         .arg(shown, QFileInfo(companion).absoluteFilePath(),
+                                              FileReplacement::reasonText(RegularFile::NotRegular)));
+                }
+            }
             switch (causeOf(rc)) {
             case DbError::Cause::Locked:
                 closeOnThrow(QStringLiteral("Baza de date %1 este blocata de alt program.").arg(shown),

@@ -13,9 +13,16 @@
 // bytes is no database either (SQLite would take it for an empty one).
 //
 // Every connection is opened defensive and without trust in the file's
-// schema: a view, trigger or default of a hostile file can neither call a
-// function that is not harmless nor corrupt the file through the shadow
-// tables, writable_schema or the journal mode.
+// schema, and with views and triggers off: the delivered files have none, so
+// a hostile file's own cannot run at all (an endless recursive trigger, one
+// that fills the disk), and a default can neither call a function that is not
+// harmless nor corrupt the file through the shadow tables, writable_schema or
+// the journal mode. A query that names a view is refused.
+//
+// SQLite opens its files itself (the database, its journal, a -wal beside a
+// foreign one): each is opened without waiting and kept only when it is a
+// regular file (a folder for the sync of one), so that a FIFO in the place
+// of any of them is refused instead of keeping the program waiting.
 #include "platform/Variant.h"
 
 #include <QString>
@@ -37,7 +44,7 @@ public:
     // its own; Other for every failure that is not about the file itself.
     enum class Cause { Other, Missing, NotADatabase, Damaged, Locked, NoAccess };
 
-    explicit DbError(const QString &message, Cause cause = Cause::Other);
+    explicit DbError(const QString &message, Cause cause = Cause::Other, const QString &reason = QString());
     // A value that a column refused: message() says it of "Campul <field>",
     // about() of whatever the caller calls that column (a box, a grid column).
     // `predicate` continues the sentence after its subject.
@@ -45,6 +52,11 @@ public:
 
     const QString &message() const { return message_; }
     Cause cause() const { return cause_; }
+    // Why the database refused, without what was asked of it (no statement,
+    // no file): the end of a sentence ("baza de date este blocata de alt
+    // program"), for a caller that names the file in words of its own; empty
+    // when the message is all there is.
+    const QString &reason() const { return reason_; }
     // The column that refused a value; empty for any other failure.
     const QString &field() const { return field_; }
     // The refusal said of `subject`; message() for any other failure.
@@ -53,6 +65,7 @@ public:
 private:
     QString message_;
     Cause cause_ = Cause::Other;
+    QString reason_;
     QString field_;
     QString predicate_;
 };

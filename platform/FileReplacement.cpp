@@ -1,5 +1,7 @@
 #include "platform/FileReplacement.h"
 
+#include "platform/RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -179,6 +181,12 @@ bool replace(const QString &target, const Producer &produce, QString *errorText,
         setError(errorText, QStringLiteral("In locul fisierului \"%1\" se afla un folder.").arg(shown(target)));
         return false;
     }
+    // A FIFO or a device under the file's name is not the file: it stays.
+    if (exists && !S_ISREG(existing.st_mode)) {
+        setError(errorText, QStringLiteral("Nu am putut scrie fisierul \"%1\": %2.")
+                                .arg(shown(target), reasonText(RegularFile::NotRegular)));
+        return false;
+    }
     // A file the user protected stays protected, although its folder would
     // let a rename replace it.
     if (exists && ::access(finalName.constData(), W_OK) != 0) {
@@ -243,7 +251,7 @@ bool replaceWithCopyOf(const QString &target, const QString &source, QString *er
     return replace(
         target,
         [&](int fd, QString *why) {
-            const int in = ::open(encoded(source).constData(), O_RDONLY | O_CLOEXEC);
+            const int in = RegularFile::open(source, O_RDONLY);
             if (in < 0) {
                 *why = QStringLiteral("Nu am putut citi fisierul \"%1\": %2.").arg(shown(source), reasonText(errno));
                 return false;
@@ -342,6 +350,8 @@ QString reasonText(int errorNumber)
         return QStringLiteral("fisierele se afla pe discuri diferite");
     case ELOOP:
         return QStringLiteral("calea trece prin prea multe legaturi");
+    case RegularFile::NotRegular:
+        return QStringLiteral("nu este un fisier obisnuit, ci o conducta (FIFO), un dispozitiv sau un soclu");
     default:
         return QStringLiteral("eroare de sistem %1").arg(errorNumber);
     }

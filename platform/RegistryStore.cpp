@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 
 #include "platform/FileReplacement.h"
+#include "platform/RegularFile.h"
 #include "platform/TextFile.h"
 
 #include <fcntl.h>
@@ -474,7 +475,7 @@ long load(Keys *&keys)
     }
     if (seen.isDir)
         return readFailure(path, FileReplacement::reasonText(EISDIR));
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = RegularFile::open(path, O_RDONLY);
     if (fd < 0)
         return readFailure(path, FileReplacement::reasonText(errno));
     // The stamp of the bytes about to be read, taken before them: a change
@@ -524,7 +525,8 @@ long save()
     const QString path = storeFilePath();
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         forgetStore();
-        return failWith(ErrorCantWrite, QStringLiteral("Nu am putut crea folderul registrului \"%1\".")
+        return failWith(ErrorCantWrite, QStringLiteral("Nu am putut scrie registrul \"%1\": folderul lui nu poate fi "
+                                                       "creat.")
                                             .arg(QDir::toNativeSeparators(path)));
     }
     const QByteArray bytes = storeText(g_store.keys).toUtf8();
@@ -581,24 +583,40 @@ bool sameValue(const Value &a, const Value &b)
     return a.type == b.type && a.text == b.text && a.number == b.number && a.bytes == b.bytes;
 }
 
-bool storeWritable()
+// Why the store may not be changed, as the end of a sentence; empty when it may.
+QString unwritableReason()
 {
     if (g_readOnly)
-        return false;
+        return FileReplacement::reasonText(EACCES);
     // Asked before most calls: one access() answers for a store that exists.
     const QString path = storeFilePath();
     if (::access(QFile::encodeName(path).constData(), W_OK) == 0)
-        return true;
+        return QString();
+    const int why = errno;
     const QFileInfo info(path);
     if (info.exists())
-        return info.isWritable();
+        return FileReplacement::reasonText(why);
     // A store not yet made can be made where its folder is, or could be, written.
     for (QFileInfo dir(info.absolutePath());; dir = QFileInfo(dir.absolutePath())) {
-        if (dir.exists())
-            return dir.isDir() && dir.isWritable();
+        if (dir.exists()) {
+            if (!dir.isDir())
+                return FileReplacement::reasonText(ENOTDIR);
+            if (::access(QFile::encodeName(dir.absoluteFilePath()).constData(), W_OK) == 0)
+                return QString();
+            return FileReplacement::reasonText(errno);
+        }
         if (dir.isRoot() || dir.absolutePath() == dir.absoluteFilePath())
-            return false;
+            return FileReplacement::reasonText(ENOENT);
     }
+}
+
+bool storeWritable() { return unwritableReason().isEmpty(); }
+
+// The answer to a write on a store that may only be read.
+long refuseReadOnly()
+{
+    return failWith(ErrorAccessDenied, QStringLiteral("Nu am putut scrie registrul \"%1\": %2.")
+                                           .arg(QDir::toNativeSeparators(storeFilePath()), unwritableReason()));
 }
 
 // The key that a handle stands for, or a result code.
@@ -650,15 +668,11 @@ long beginValueWrite(Handle key, OpenKey &open, Keys *&keys)
 {
     if (long rc = resolve(key, open))
         return rc;
-    if (!(open.access & KEY_SET_VALUE) || !storeWritable())
-        return failWith(ErrorAccessDenied, QStringLiteral("Cheia nu poate fi scrisa."));
+    if (!(open.access & KEY_SET_VALUE))
+        return failWith(ErrorAccessDenied, QStringLiteral("Cheia nu a fost deschisa pentru scriere."));
+    if (!storeWritable())
+        return refuseReadOnly();
     return load(keys);
-}
-
-// The answer to a write on a store that may only be read.
-long refuseReadOnly()
-{
-    return failWith(ErrorAccessDenied, QStringLiteral("Registrul poate fi doar citit."));
 }
 
 Handle newHandle(const QStringList &path, const QString &id, std::uint32_t access)
@@ -724,7 +738,9 @@ long createKey(Handle key, const QString &subKey, std::uint32_t access, Handle *
         *result = newHandle(path.size() == 1 ? path : it->second.path, id, access);
         return Success;
     }
-    if (!(parent.access & KEY_CREATE_SUB_KEY) || !storeWritable())
+    if (!(parent.access & KEY_CREATE_SUB_KEY))
+        return failWith(ErrorAccessDenied, QStringLiteral("Cheia nu a fost deschisa pentru crearea subcheilor."));
+    if (!storeWritable())
         return refuseReadOnly();
     QStringList stored;
     for (qsizetype k = 1; k <= path.size(); ++k) {

@@ -1,6 +1,7 @@
 #include "platform/TextFile.h"
 
 #include "platform/FileReplacement.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -273,6 +274,8 @@ QString readFailureReason(const QString &path, const QFileDevice &file)
     const QFileInfo info(path);
     if (!info.exists())
         return QStringLiteral("fisierul nu mai exista");
+    if (!info.isFile() && !info.isDir())
+        return FileReplacement::reasonText(RegularFile::NotRegular);
     if (!info.isReadable())
         return QStringLiteral("nu aveti drept de citire pentru el");
     switch (file.error()) {
@@ -296,8 +299,8 @@ bool readText(const QString &path, QString &text, QString *errorText, Encoding *
         setError(errorText, QStringLiteral("\"%1\" este un director, nu un fisier.").arg(shown(path)));
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!RegularFile::open(file, path)) {
         setError(errorText, QStringLiteral("Fisierul \"%1\" nu poate fi deschis: %2.")
                                 .arg(shown(path), readFailureReason(path, file)));
         return false;
@@ -363,7 +366,7 @@ bool readSmallBytes(const QString &path, qint64 maxBytes, QByteArray &bytes, QSt
         setError(errorText, QStringLiteral("\"%1\" este un folder, nu un fisier.").arg(shown(path)));
         return false;
     }
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = RegularFile::open(path, O_RDONLY);
     if (fd < 0) {
         setError(errorText, QStringLiteral("Nu am putut deschide fisierul \"%1\": %2.")
                                 .arg(shown(path), FileReplacement::reasonText(errno)));

@@ -1,6 +1,7 @@
 #include "sad_import/Info_fisiere.h"
 
 #include "platform/NumberFormat.h"
+#include "platform/RegularFile.h"
 #include "platform/Variant.h"
 
 #include <QDateTime>
@@ -76,8 +77,9 @@ QString Descriere_Fisier(const QString &cale)
     // A folder opens on this system but is no file to describe.
     if (!info.exists() || !info.isFile())
         return QString();
-    QFile file(cale);
-    if (!file.open(QIODevice::ReadOnly))
+    // Swapped for a FIFO since the look at it, it must not keep the window waiting.
+    QFile file;
+    if (!platform::RegularFile::open(file, cale))
         return QString();
 
     const QDateTime creat = momentCreare(info);

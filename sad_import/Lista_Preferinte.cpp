@@ -46,11 +46,16 @@ bool Adauga_Locatie_Preferata(const QStringList &lista, const QString &folder)
     // was loaded: lines added by hand in between stay.
     const QString path = Fisier_Lista_Preferinte();
     QStringList lines;
-    if (QFileInfo::exists(path)
-        && !platform::TextFile::readSmallLines(path, platform::TextFile::SmallFileMaxBytes, lines))
-        return false;
-    lines.append(folder);
-    return platform::TextFile::writeLines(path, lines, platform::TextFile::LineEnd::CrLf, true);
+    QString why;
+    if (!QFileInfo::exists(path)
+        || platform::TextFile::readSmallLines(path, platform::TextFile::SmallFileMaxBytes, lines, &why)) {
+        lines.append(folder);
+        if (platform::TextFile::writeLines(path, lines, platform::TextFile::LineEnd::CrLf, true, &why))
+            return true;
+    }
+    platform::Dialogs::msgBox(Mesaj_Neadaugat.arg(folder) + QLatin1Char('\r') + why, platform::MsgButtons::Ok,
+                              platform::MsgIcon::Critical, QStringLiteral("EROARE"));
+    return false;
 }
 
 bool Sterge_Locatie_Preferata(const QStringList &lista, int selectat)

@@ -29,8 +29,10 @@ bool Incarca_Lista_Preferinte(QListWidget *ListaPref);
 // message "<folder>" CR "Exista deja in lista de preferinte" (critical icon,
 // title "INFORMARE") and nothing changes. Otherwise the file is written with
 // the entries and the folder appended (created when missing). Returns true
-// when the file was written; a file that cannot be written is passed over
-// silently. The caller reloads the list either way.
+// when the file was written. A file that cannot be read or written (a
+// read-only folder, a full disk) stays as it was, and a message says so and
+// why (Mesaj_Neadaugat, CR, the reason naming the file; critical icon, title
+// "EROARE"). The caller reloads the list either way.
 bool Adauga_Locatie_Preferata(const QStringList &lista, const QString &folder);
 
 // Removes entry `selectat` (0-based) of `lista` from the favourites file. An
@@ -44,6 +46,7 @@ bool Sterge_Locatie_Preferata(const QStringList &lista, int selectat);
 
 // The texts of the messages.
 inline const QString Mesaj_Exista_Deja = QStringLiteral("Exista deja in lista de preferinte");
+inline const QString Mesaj_Neadaugat = QStringLiteral("Locatia %1 nu a fost adaugata in lista de preferinte.");
 inline const QString Mesaj_Nu_Se_Sterge =
     QStringLiteral("NU SE VA STERGERE NICI UN FISIER !\rAceasta operatie va sterge doar lista locatia selectata");
 

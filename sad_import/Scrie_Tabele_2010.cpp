@@ -11,12 +11,14 @@
 #include "platform/FixedWidthReader.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Recordset.h"
+#include "platform/RegularFile.h"
 #include "platform/TextFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -756,6 +758,19 @@ namespace {
 
 QString negasit(const QString &shown) { return QStringLiteral("Fisierul %1 nu a fost gasit.").arg(shown); }
 
+// A refusal of the database names its file and says why in words of ours; the
+// statement that met it is nothing the declarant can act on.
+QString motivBaza(const platform::DbError &e, const platform::Connection &db)
+{
+    if (e.reason().isEmpty() || db.path().isEmpty())
+        return e.message();
+    QString text = QStringLiteral("DVV-ul nu a putut fi scris in baza de date %1: %2.")
+                       .arg(platform::displayPath(db.path()), e.reason());
+    if (e.cause() == platform::DbError::Cause::Locked)
+        text += QStringLiteral(" Inchideti programul care o foloseste si incercati din nou.");
+    return text;
+}
+
 } // namespace
 
 std::variant<QByteArray, Eroare_Import> Citeste_Fisier_SAD(const QString &cale)
@@ -768,9 +783,13 @@ std::variant<QByteArray, Eroare_Import> Citeste_Fisier_SAD(const QString &cale)
         return Eroare_Import{Cod_Eroare::Acces_Fisier, QStringLiteral("%1 nu este un fisier.").arg(shown)};
     if (info.size() > Marime_Maxima_SAD)
         return Eroare_Import{Cod_Eroare::Memorie, preaMare(shown, info.size())};
-    QFile file(cale);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (!file.exists())
+    // Opened as a regular file or not at all: a FIFO swapped in since the
+    // check would keep the import waiting for good.
+    QFile file;
+    if (!platform::RegularFile::open(file, cale)) {
+        if (errno == platform::RegularFile::NotRegular || errno == EISDIR)
+            return Eroare_Import{Cod_Eroare::Acces_Fisier, QStringLiteral("%1 nu este un fisier.").arg(shown)};
+        if (!QFileInfo::exists(cale))
             return Eroare_Import{Cod_Eroare::Fisier_Negasit, negasit(shown)};
         return Eroare_Import{Cod_Eroare::Acces_Fisier,
                              QStringLiteral("Fisierul %1 nu poate fi deschis: %2.")
@@ -794,7 +813,7 @@ Rezultat_Import Importa_SAD(platform::Connection &db, const QByteArray &continut
     } catch (const Esec &e) {
         return {Rezultat_Import::Stare::Esuat, e.eroare, 0, 0};
     } catch (const platform::DbError &e) {
-        return {Rezultat_Import::Stare::Esuat, {Cod_Eroare::Baza_De_Date, e.message()}, 0, 0};
+        return {Rezultat_Import::Stare::Esuat, {Cod_Eroare::Baza_De_Date, motivBaza(e, db)}, 0, 0};
     } catch (const Eroare &e) {
         return {Rezultat_Import::Stare::Esuat, {e.numar(), e.descriere()}, 0, 0};
     } catch (const std::bad_alloc &) {
@@ -860,7 +879,7 @@ Rezultat_Procedura Importa_SAD_Text(const QString &caleFisier)
             return raporteazaEsec(r.eroare);
         }
     } catch (const platform::DbError &e) {
-        return raporteazaEsec({Cod_Eroare::Baza_De_Date, e.message()});
+        return raporteazaEsec({Cod_Eroare::Baza_De_Date, motivBaza(e, Conexiune_Principala)});
     } catch (const Eroare &e) {
         return raporteazaEsec({e.numar(), e.descriere()});
     } catch (const std::exception &e) {

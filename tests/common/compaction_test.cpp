@@ -5,14 +5,21 @@
 #include "common/Compact_Database.h"
 #include "common/Eroare.h"
 #include "platform/Database.h"
+#include "platform/FileSizeLimit.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <poll.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <vector>
 
 using platform::Variant;
 
@@ -241,7 +248,10 @@ TEST_F(Compaction, ACopyBackThatFailsLeavesTheOldFileWhole)
         testsupport::ChildConditions full;
         full.fileSizeLimit = limit;
         const testsupport::ChildResult child = testsupport::runInChild(
-            full, [&](testsupport::ChildReport &) { return Inlocuieste_Cu_Copia(workCopy(), database()) ? 1 : 0; });
+            full, [&](testsupport::ChildReport &) {
+                platform::FileSizeLimit::ignoreSignal();
+                return Inlocuieste_Cu_Copia(workCopy(), database()) ? 1 : 0;
+            });
         ASSERT_TRUE(child.ran()) << child.failure.toStdString();
         EXPECT_EQ(child.exitCode, 0) << "limit " << limit;
         EXPECT_EQ(hashOf(database()), before) << "limit " << limit;
@@ -318,7 +328,7 @@ TEST_F(Compaction, TheCheckReadsTheBytesThatWouldTakeThePlace)
 }
 
 // The whole compaction under the limit fails already at the compacted copy:
-// the database stays and the log says that the compaction failed.
+// the database stays and the log says that the compaction failed, and why.
 TEST_F(Compaction, AFailedCompactionWritesOneLogLine)
 {
     makeDatabaseOfPages(401);
@@ -327,6 +337,7 @@ TEST_F(Compaction, AFailedCompactionWritesOneLogLine)
     testsupport::ChildConditions full;
     full.fileSizeLimit = 8192;
     const testsupport::ChildResult child = testsupport::runInChild(full, [&](testsupport::ChildReport &report) {
+        platform::FileSizeLimit::ignoreSignal();
         Compacteaza_Pe_Loc(database());
         report.add(dialogs->messageTexts().join('|'));
         return 0;
@@ -335,7 +346,7 @@ TEST_F(Compaction, AFailedCompactionWritesOneLogLine)
     ASSERT_EQ(child.items.size(), 1);
     EXPECT_EQ(shownInChild(child.items[0]), expectedMessage());
     EXPECT_EQ(hashOf(database()), before);
-    expectOneFailureLine(QString() + "Baza de date \"" + database() + "\" nu a putut fi compactata in \"" + workCopy() + "\": Comanda \"VACUUM INTO ?\" nu a reusit: fisierul nu a putut fi citit sau scris pe disc.");
+    expectOneFailureLine(QString() + "Baza de date \"" + database() + "\" nu a putut fi compactata in \"" + workCopy() + "\": Comanda \"VACUUM INTO ?\" nu a reusit: fisierul ar depasi marimea permisa.");
 }
 
 // The disk fills up while the compacted copy goes back beside date.mdb: a

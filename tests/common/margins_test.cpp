@@ -3,6 +3,7 @@
 
 #include "common/Eroare.h"
 #include "common/Setare_Pagini.h"
+#include "platform/FileSizeLimit.h"
 #include "platform/ProgramFolder.h"
 
 #include <QTemporaryDir>
@@ -254,6 +255,7 @@ TEST_F(Margins, AWriteThatRunsOutOfRoomKeepsTheOldFile)
         testsupport::ChildConditions full;
         full.fileSizeLimit = limit;
         const testsupport::ChildResult child = testsupport::runInChild(full, [&](testsupport::ChildReport &report) {
+            platform::FileSizeLimit::ignoreSignal();
             try {
                 Scrie_Margini_DVV(1134, 1134, 851, 567, 1134, 1134, 851, 567);
             } catch (const Eroare &e) {

@@ -1,4 +1,6 @@
 #include "PozitionareFixture.h"
+#include "support/Fifo.h"
+#include "support/RefusingRule.h"
 
 #include "platform/Dialogs.h"
 #include "printing/Frm_Setare_Margini.h"
@@ -274,9 +276,36 @@ TEST_F(PozitionareSumeTest, AMissingOrDamagedDatabaseIsReportedAndNothingOpens)
     }
 }
 
+// A FIFO in the place of Pozitionare.mdb: refused at once, as a file that is
+// no database, and the window does not come up.
+TEST_F(PozitionareSumeTest, AFifoInPlaceOfTheDatabaseIsRefusedAtOnce)
+{
+    ASSERT_TRUE(testsupport::putFifo(databasePath()));
+    dialogs->answerMessage();
+    const testsupport::ChildResult child = testsupport::runWithTimeLimit([&](testsupport::ChildReport &report) {
+        platform::Forms::get<Frm_Pozitionare_Sume>()->showModal();
+        report.add(platform::Forms::isLoaded<Frm_Pozitionare_Sume>() ? "deschisa" : "inchisa");
+        report.add(dialogs->messageTexts().join('|'));
+        return 0;
+    });
+    dialogs->clear();
+    ASSERT_TRUE(child.ran()) << child.failure.toStdString();
+    EXPECT_EQ(child.items.join('\n').toStdString(),
+              ("inchisa\nPozitionarea sumelor nu poate fi deschisa.\r\n" + databasePath()
+               + " nu este o baza de date: nu este un fisier.")
+                  .toStdString());
+    EXPECT_TRUE(testsupport::isFifo(databasePath()));
+}
+
 TEST_F(PozitionareSumeTest, APositionTheDatabaseRefusesIsReported)
 {
-    execute("CREATE TRIGGER blocheaza BEFORE UPDATE ON Pozitionare BEGIN SELECT RAISE(ABORT, 'pozitii blocate'); END");
+    {
+        // The database's own rule keeps the position of "Valoare factura" where it is.
+        platform::Connection db;
+        db.open(databasePath());
+        testsupport::addRefusingRule(db, "Pozitionare", "pozitii blocate",
+                                     "ID_ASY IS NOT 'Valoare factura' OR Mod IS NOT 3 OR ID_DVV IS '11A'");
+    }
     Frm_Pozitionare_Sume *w = open();
     DataGrid *grid = w->GridPozitionare;
     whenLookupShown([](Frm_CautareTabele *lookup) { QTest::keyClick(lookup->GridCautare, Qt::Key_Return); });

@@ -2,6 +2,7 @@
 // articles, and the rounding pass, run on a real date.mdb: every amount the
 // run writes is checked against an amount worked out by hand.
 #include "support/RecordingProgress.h"
+#include "support/RefusingRule.h"
 #include "support/TempProgramFolder.h"
 #include "support/VariantPrinter.h"
 
@@ -399,11 +400,12 @@ TEST_F(RedistribuireTest, ARefusedSheetRollsBackTheSpreadingToo)
 {
     foaie(1, {{100, 500, 600}});
     const long long refuzata = foaie(4, {{100, 500, 600}});
-    // The database refuses the pass's write of the second sheet only (the
-    // spreading statement found its freight empty).
-    db.execute(QStringLiteral("CREATE TRIGGER refuza BEFORE UPDATE ON Articole_3 WHEN OLD.id = %1 AND "
-                              "OLD.Incarc_Ext_Suma_Lei_1 IS NOT NULL BEGIN SELECT RAISE(ABORT, 'foaie blocata'); END")
-                   .arg(refuzata));
+    // The database refuses the pass's write of the second sheet only: the
+    // spreading gives it its 25 lei of freight, the pass would raise them.
+    testsupport::addRefusingRule(db, QStringLiteral("Articole_3"), QStringLiteral("foaie blocata"),
+                                 QStringLiteral("id IS NOT %1 OR Incarc_Ext_Suma_Lei_1 IS NULL OR "
+                                                "Incarc_Ext_Suma_Lei_1 <= 25")
+                                     .arg(refuzata));
     const std::vector<Coloane> inainte = tot();
     date.Total_Valuta = 200;
     element(Element::Incarc_Ext, 10, 5, QStringLiteral("EUR"));   // 25 lei each, 75 short

@@ -1,3 +1,6 @@
+#include "support/ChildProcess.h"
+#include "support/TempProgramFolder.h"
+
 #include "platform/Database.h"
 #include "platform/Recordset.h"
 
@@ -8,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <functional>
@@ -294,55 +298,174 @@ TEST_F(DatabaseTest, CloseLeavesRecordsetsReadableButNotWritable)
     c.close();   // twice is harmless
 }
 
-// A file made by someone else may carry views and triggers of its own. Our
-// connections run none that reads a virtual table that is not harmless, and
-// none that writes into a virtual table's shadow tables; the same statement on
-// a connection with SQLite's defaults does run, so the refusal is the settings'.
-TEST_F(DatabaseTest, AHostileSchemaRunsNothingOfItsOwn)
+// A file made by someone else may carry views of its own; the delivered files
+// have none, and our connections use none: a query that names one is refused
+// before it runs, also one that would never end. Each statement runs in a
+// child with a time limit, so that one that did run fails the test.
+TEST_F(DatabaseTest, AViewOfTheFileIsRefused)
 {
     const struct {
         const char *name;
         const char *schema;
         const char *statement;
-        const char *message;
+        bool plainRunsIt;   // whether a connection with SQLite's defaults gets through it
     } cases[] = {
+        {"a plain view", "CREATE TABLE t (x); INSERT INTO t VALUES (1); CREATE VIEW v AS SELECT x FROM t;",
+         "SELECT * FROM v", true},
         {"a view over a pragma",
          "CREATE TABLE t (x); INSERT INTO t VALUES (1);"
          "CREATE VIEW v AS SELECT name FROM pragma_table_info('t');",
-         "SELECT * FROM v",
-         "Comanda \"SELECT * FROM v\" nu poate fi pregatita: fisierul contine o vedere, o regula sau o valoare "
-         "implicita care foloseste o functie sau un tabel nepermis."},
-        {"a trigger reading a pragma",
-         "CREATE TABLE t (x); CREATE TABLE names (n);"
-         "CREATE TRIGGER tr AFTER INSERT ON t BEGIN INSERT INTO names SELECT name FROM pragma_table_info('t'); END;",
-         "INSERT INTO t VALUES (1)",
-         "Comanda \"INSERT INTO t VALUES (1)\" nu poate fi pregatita: fisierul contine o vedere, o regula sau o "
-         "valoare implicita care foloseste o functie sau un tabel nepermis."},
-        {"a trigger writing a shadow table",
-         "CREATE TABLE t (x); INSERT INTO t VALUES (1); CREATE VIRTUAL TABLE ft USING fts4(y);"
-         "CREATE TRIGGER tr AFTER UPDATE ON t BEGIN INSERT INTO ft_segdir (level, idx, start_block, "
-         "leaves_end_block, end_block, root) VALUES (0, 0, 0, 0, 0, x'00'); END;",
-         "UPDATE t SET x = 2",
-         "Comanda \"UPDATE t SET x = 2\" nu poate fi pregatita: tabelul ft_segdir nu poate fi modificat."},
+         "SELECT * FROM [V]", true},
+        {"a view without end",
+         "CREATE VIEW v AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c;",
+         "SELECT count(*) FROM v", false},
     };
     int n = 0;
     for (const auto &k : cases) {
         SCOPED_TRACE(k.name);
-        const QString p = dir.filePath(QString("hostile%1.mdb").arg(++n));
+        const QString p = dir.filePath(QString("vedere%1.mdb").arg(++n));
         makeDatabase(p, k.schema);
         const QByteArray before = bytesOf(p);
-        Connection c;
-        c.open(p);
-        EXPECT_EQ(errorOf([&] { c.execute(k.statement); }), k.message);
-        c.close();
+        testsupport::ChildConditions limited;
+        limited.timeoutSeconds = 20;
+        const testsupport::ChildResult child = testsupport::runInChild(limited, [&](testsupport::ChildReport &report) {
+            Connection c;
+            c.open(p);
+            report.add(errorOf([&] { c.execute(k.statement); }));
+            return 0;
+        });
+        ASSERT_TRUE(child.ran()) << child.failure.toStdString();
+        EXPECT_EQ(child.items.join('|').toStdString(),
+                  QString("Comanda \"%1\" nu poate fi pregatita: vederea v a fisierului nu poate fi folosita: bazele "
+                          "de date ale programului nu au vederi.")
+                      .arg(k.statement)
+                      .toStdString());
         EXPECT_EQ(bytesOf(p), before);
-
-        sqlite3 *plain = nullptr;
-        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(p).constData(), &plain, SQLITE_OPEN_READWRITE, nullptr),
-                  SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(plain, k.statement, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(plain);
-        sqlite3_close(plain);
+        if (k.plainRunsIt) {
+            sqlite3 *plain = nullptr;
+            ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(p).constData(), &plain, SQLITE_OPEN_READWRITE, nullptr),
+                      SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(plain, k.statement, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(plain);
+            sqlite3_close(plain);
+        }
     }
+}
+
+// Nor triggers: on our connections none of the file's runs, so a write does
+// what it says and no more, whatever the trigger would do (read a pragma,
+// write a shadow table, never end, fill the disk). The same statement on a
+// connection with SQLite's defaults does fire the first one.
+TEST_F(DatabaseTest, NoTriggerOfTheFileRuns)
+{
+    const struct {
+        const char *name;
+        const char *schema;
+        const char *statement;
+        const char *untouched;   // counts 0 if no trigger ran
+    } cases[] = {
+        {"a trigger reading a pragma",
+         "CREATE TABLE t (x); CREATE TABLE names (n);"
+         "CREATE TRIGGER tr AFTER INSERT ON t BEGIN INSERT INTO names SELECT name FROM pragma_table_info('t'); END;",
+         "INSERT INTO t VALUES (1)", "SELECT count(*) FROM names"},
+        {"a trigger writing a shadow table",
+         "CREATE TABLE t (x); INSERT INTO t VALUES (1); CREATE VIRTUAL TABLE ft USING fts4(y);"
+         "CREATE TRIGGER tr AFTER UPDATE ON t BEGIN INSERT INTO ft_segdir (level, idx, start_block, "
+         "leaves_end_block, end_block, root) VALUES (0, 0, 0, 0, 0, x'00'); END;",
+         "UPDATE t SET x = 2", "SELECT count(*) FROM ft_segdir"},
+        {"a trigger without end",
+         "CREATE TABLE t (x); CREATE TABLE c (n);"
+         "CREATE TRIGGER tr AFTER INSERT ON t BEGIN INSERT INTO c WITH RECURSIVE r(k) AS (SELECT 1 UNION ALL "
+         "SELECT k + 1 FROM r) SELECT count(*) FROM r; END;",
+         "INSERT INTO t VALUES (1)", "SELECT count(*) FROM c"},
+        {"a trigger filling the disk",
+         "CREATE TABLE t (x); CREATE TABLE b (y);"
+         "CREATE TRIGGER tr AFTER INSERT ON t BEGIN INSERT INTO b VALUES (zeroblob(200000000)); END;",
+         "INSERT INTO t VALUES (1)", "SELECT count(*) FROM b"},
+    };
+    int n = 0;
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        const QString p = dir.filePath(QString("regula%1.mdb").arg(++n));
+        makeDatabase(p, k.schema);
+        const qint64 size = QFileInfo(p).size();
+        testsupport::ChildConditions limited;
+        limited.timeoutSeconds = 20;
+        const testsupport::ChildResult child = testsupport::runInChild(limited, [&](testsupport::ChildReport &report) {
+            Connection c;
+            c.open(p);
+            report.add(QString::number(c.execute(k.statement)));
+            report.add(c.scalar(k.untouched).text());
+            return 0;
+        });
+        ASSERT_TRUE(child.ran()) << child.failure.toStdString();
+        EXPECT_EQ(child.items, (QStringList{"1", "0"}));
+        EXPECT_LT(QFileInfo(p).size(), size + 64 * 1024);
+    }
+    sqlite3 *plain = nullptr;
+    const QByteArray first = QFile::encodeName(dir.filePath("regula1.mdb"));
+    ASSERT_EQ(sqlite3_open_v2(first.constData(), &plain, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(plain, "INSERT INTO t VALUES (2)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_stmt *st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(plain, "SELECT count(*) FROM names", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 1);
+    sqlite3_finalize(st);
+    sqlite3_close(plain);
+}
+
+// The program's own files need neither: none holds a view or a trigger.
+TEST(DeliveredDatabases, HoldNoViewAndNoTrigger)
+{
+    for (const char *name : {"date.mdb", "settings.mdb", "Pozitionare.mdb"}) {
+        Connection c;
+        c.open(testsupport::TempProgramFolder::deliveredSystemFolder() + "/DataBase/" + name,
+               Connection::Mode::ReadOnly);
+        EXPECT_EQ(c.scalar("SELECT count(*) FROM sqlite_schema WHERE type IN ('view', 'trigger')"), Variant(0))
+            << name;
+        EXPECT_GT(c.scalar("SELECT count(*) FROM sqlite_schema WHERE type = 'table'").number(), 0) << name;
+    }
+}
+
+// A FIFO under the database's name, or under its journal's, whose open for
+// reading would wait for a writer for good: refused at once, and the file
+// stays as it was. The journal is opened by SQLite itself.
+TEST_F(DatabaseTest, AFifoInPlaceOfTheFileOrItsJournalIsRefusedAtOnce)
+{
+    const QString fifo = dir.filePath("conducta.mdb");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0666), 0);
+    const QString link = dir.filePath("legatura.mdb");
+    ASSERT_TRUE(QFile::link(fifo, link));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path + "-journal").constData(), 0666), 0);
+    const QByteArray before = bytesOf(path);
+    const struct {
+        QString file;
+        Connection::Mode mode;
+        QString message;
+    } cases[] = {
+        {fifo, Connection::Mode::ReadWrite, fifo + " nu este o baza de date: nu este un fisier."},
+        {fifo, Connection::Mode::ReadOnly, fifo + " nu este o baza de date: nu este un fisier."},
+        {link, Connection::Mode::ReadOnly, link + " nu este o baza de date: nu este un fisier."},
+        {path, Connection::Mode::ReadWrite,
+         "Baza de date " + path + " nu poate fi citita: jurnalul ei " + path
+             + "-journal nu este un fisier obisnuit, ci o conducta (FIFO), un dispozitiv sau un soclu."},
+        {path, Connection::Mode::ReadOnly,
+         "Baza de date " + path + " nu poate fi citita: jurnalul ei " + path
+             + "-journal nu este un fisier obisnuit, ci o conducta (FIFO), un dispozitiv sau un soclu."},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.file.toStdString() + (k.mode == Connection::Mode::ReadOnly ? " read-only" : " read/write"));
+        testsupport::ChildConditions limited;
+        limited.timeoutSeconds = 20;
+        const testsupport::ChildResult child = testsupport::runInChild(limited, [&](testsupport::ChildReport &report) {
+            Connection c;
+            report.add(errorOf([&] { c.open(k.file, k.mode); }));
+            return 0;
+        });
+        ASSERT_TRUE(child.ran()) << child.failure.toStdString();
+        EXPECT_EQ(child.items.join('|').toStdString(), k.message.toStdString());
+    }
+    EXPECT_EQ(bytesOf(path), before);
+    EXPECT_TRUE(QFileInfo(path + "-journal").isSymLink() || !QFileInfo(path + "-journal").isFile());
 }
 
 // The trick by which a statement rewrites the schema behind SQLite's back

@@ -1,4 +1,5 @@
 #include "platform/FileReplacement.h"
+#include "platform/FileSizeLimit.h"
 
 #include "support/ChildProcess.h"
 
@@ -54,6 +55,7 @@ TEST_F(FileReplacement, AWriteThatFailsAnywhereKeepsTheOldFileByteForByte)
             testsupport::ChildConditions full;
             full.fileSizeLimit = limit;
             const testsupport::ChildResult child = testsupport::runInChild(full, [&](testsupport::ChildReport &report) {
+                platform::FileSizeLimit::ignoreSignal();
                 QString error;
                 const bool ok = copy ? fr::replaceWithCopyOf(file("tinta.bin"), file("sursa.bin"), &error)
                                      : fr::replaceWithBytes(file("tinta.bin"), fresh, &error);

@@ -1,6 +1,8 @@
+#include "platform/FileSizeLimit.h"
 #include "platform/RegistryStore.h"
 
 #include "support/ChildProcess.h"
+#include "support/Fifo.h"
 
 #include <QDir>
 #include <QFile>
@@ -372,6 +374,7 @@ TEST_F(Registry, AChangeThatRunsOutOfRoomLeavesTheStoreAsItWas)
     testsupport::ChildConditions full;
     full.fileSizeLimit = rlim_t(before.size());
     const testsupport::ChildResult child = testsupport::runInChild(full, [&](testsupport::ChildReport &report) {
+        platform::FileSizeLimit::ignoreSignal();
         const long rc = write(EU, "Telefon", reg::Value::string("0722 000 000"));
         report.add(reg::lastErrorText());
         return int(rc == reg::ErrorCantWrite);
@@ -398,6 +401,30 @@ TEST_F(Registry, AStoreAboveAMegabyteIsRefusedUnread)
               "Nu am putut citi registrul \"" + reg::storeFilePath() + "\": este prea mare (2097152 octeti).");
     EXPECT_EQ(create(EU), reg::ErrorCantRead);
     EXPECT_EQ(storeBytes(), big);
+}
+
+// A FIFO where the store should be: refused as a store that cannot be read,
+// at once, and left where it is.
+TEST_F(Registry, AStoreThatIsAFifoIsRefusedWithoutWaiting)
+{
+    QDir().mkpath(QFileInfo(reg::storeFilePath()).absolutePath());
+    ASSERT_TRUE(testsupport::putFifo(reg::storeFilePath()));
+    const testsupport::ChildResult child = testsupport::runWithTimeLimit([&](testsupport::ChildReport &report) {
+        Handle h = 0;
+        report.add(QString::number(reg::openKey(reg::HKEY_LOCAL_MACHINE, EU, reg::KEY_READ, &h)));
+        report.add(reg::lastErrorText());
+        report.add(QString::number(create(EU)));
+        return 0;
+    });
+    ASSERT_TRUE(child.ran()) << child.failure.toStdString();
+    EXPECT_EQ(child.items.join('\n').toStdString(),
+              QStringList({"1012",
+                           "Nu am putut citi registrul \"" + reg::storeFilePath()
+                               + "\": nu este un fisier obisnuit, ci o conducta (FIFO), un dispozitiv sau un soclu.",
+                           "1012"})
+                  .join('\n')
+                  .toStdString());
+    EXPECT_TRUE(testsupport::isFifo(reg::storeFilePath()));
 }
 
 TEST_F(Registry, AStoreThatCannotBeReadOrWritten)

@@ -1,12 +1,15 @@
+#include "platform/FileSizeLimit.h"
 #include "platform/TextFile.h"
 
 #include "support/ChildProcess.h"
+#include "support/Fifo.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <unistd.h>
 
 namespace tf = platform::TextFile;
@@ -199,6 +202,38 @@ TEST_F(TextFileOnDisk, ASmallFileAboveItsLimitIsRefusedUnread)
     EXPECT_EQ(error, "\"" + dir.path() + "\" este un folder, nu un fisier.");
 }
 
+// A FIFO under a file's name is refused as a file that cannot be opened, at
+// once (its open for reading would wait for a writer), and a replacement
+// does not take its place.
+TEST_F(TextFileOnDisk, AFifoIsRefusedWithoutWaiting)
+{
+    const QString fifo = file("conducta.txt");
+    ASSERT_TRUE(testsupport::putFifo(fifo));
+    const QString notAFile = "nu este un fisier obisnuit, ci o conducta (FIFO), un dispozitiv sau un soclu";
+    const testsupport::ChildResult child = testsupport::runWithTimeLimit([&](testsupport::ChildReport &report) {
+        QString text, error;
+        QByteArray bytes;
+        QStringList lines;
+        report.add(tf::readText(fifo, text, &error) ? "citit" : error);
+        report.add(tf::readLines(fifo, lines, &error) ? "citit" : error);
+        report.add(tf::readSmallBytes(fifo, tf::SmallFileMaxBytes, bytes, &error) ? "citit" : error);
+        report.add(tf::readSmallLines(fifo, tf::SmallFileMaxBytes, lines, &error) ? "citit" : error);
+        report.add(tf::writeText(fifo, "nou", &error) ? "scris" : error);
+        return 0;
+    });
+    ASSERT_TRUE(child.ran()) << child.failure.toStdString();
+    const QString cannotOpen = "Fisierul \"" + fifo + "\" nu poate fi deschis: " + notAFile + ".";
+    const QString cannotOpenSmall = "Nu am putut deschide fisierul \"" + fifo + "\": " + notAFile + ".";
+    EXPECT_EQ(child.items.join('\n').toStdString(),
+              QStringList({cannotOpen, cannotOpen, cannotOpenSmall, cannotOpenSmall,
+                           "Nu am putut scrie fisierul \"" + fifo + "\": " + notAFile + "."})
+                  .join('\n')
+                  .toStdString());
+    EXPECT_TRUE(testsupport::isFifo(fifo));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{"conducta.txt"});
+}
+
 // A write that fails (a file size limit gives EFBIG, as a full disk gives
 // ENOSPC) leaves the old file byte for byte, and says so.
 TEST_F(TextFileOnDisk, AWriteThatRunsOutOfRoomKeepsTheOldFile)
@@ -207,6 +242,7 @@ TEST_F(TextFileOnDisk, AWriteThatRunsOutOfRoomKeepsTheOldFile)
     testsupport::ChildConditions full;
     full.fileSizeLimit = 5;
     const testsupport::ChildResult child = testsupport::runInChild(full, [&](testsupport::ChildReport &report) {
+        platform::FileSizeLimit::ignoreSignal();
         QString error;
         const bool ok = tf::writeLines(file("lista.txt"), {"C:\\Nou", "D:\\Altul"}, tf::LineEnd::CrLf, true, &error);
         report.add(error);
@@ -219,6 +255,20 @@ TEST_F(TextFileOnDisk, AWriteThatRunsOutOfRoomKeepsTheOldFile)
               "Nu am putut scrie fisierul \"" + file("lista.txt") + "\": fisierul ar depasi marimea permisa.");
     EXPECT_EQ(bytesOf(file("lista.txt")), "C:\\Vechi\r\n");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"lista.txt"});
+}
+
+// The condition above is the real one: a process that leaves SIGXFSZ at its
+// default ends at the write past the limit, in the middle of the replacement.
+TEST_F(TextFileOnDisk, AFileSizeLimitEndsAProcessThatDoesNotIgnoreItsSignal)
+{
+    put(file("lista.txt"), "C:\\Vechi\r\n");
+    testsupport::ChildConditions full;
+    full.fileSizeLimit = 5;
+    const testsupport::ChildResult child = testsupport::runInChild(full, [&](testsupport::ChildReport &) {
+        return tf::writeLines(file("lista.txt"), {"C:\\Nou", "D:\\Altul"}, tf::LineEnd::CrLf) ? 1 : 0;
+    });
+    EXPECT_EQ(child.failure, QStringLiteral("the child ended by signal %1").arg(SIGXFSZ));
+    EXPECT_EQ(bytesOf(file("lista.txt")), "C:\\Vechi\r\n");
 }
 
 TEST_F(TextFileOnDisk, WritesUtf8WithoutBomAndTheChosenLineEnds)

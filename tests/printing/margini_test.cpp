@@ -2,6 +2,7 @@
 
 #include "support/ChildProcess.h"
 #include "support/ScopedForms.h"
+#include "support/Fifo.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempProgramFolder.h"
 
@@ -10,6 +11,7 @@
 #include "ControlDialogs.h"
 #include "numerel/Numerel.h"
 #include "platform/Dialogs.h"
+#include "platform/FileSizeLimit.h"
 #include "shell/Frm_Meniu_Principal.h"
 
 #include <QAction>
@@ -349,6 +351,7 @@ TEST_P(MarginiTest, AFullDiskKeepsTheMarginsFileAndSaysWhy)
     testsupport::ChildConditions full;
     full.fileSizeLimit = 0;
     const testsupport::ChildResult child = testsupport::runInChild(full, [&](testsupport::ChildReport &report) {
+        platform::FileSizeLimit::ignoreSignal();
         QTest::mouseClick(w->Cmd_Ok, Qt::LeftButton);
         report.add(platform::Forms::isLoaded<Frm_Setare_Margini>() ? "deschisa" : "inchisa");
         report.add(w->Casute_twips[0]->text());
@@ -397,6 +400,45 @@ TEST_P(MarginiTest, AFileAboveAMegabyteIsRefusedUnread)
     QTest::mouseClick(w->Cmd_Default, Qt::LeftButton);
     EXPECT_EQ(readAll(path()), before);
     EXPECT_TRUE(w->Cmd_Default->isVisible());
+}
+
+// FIFOs in the place of both margins files, whose open for reading would wait
+// for good: the editor says at once that each cannot be read, shows the
+// margins in use, and OK writes no file over a FIFO.
+TEST_P(MarginiTest, FifosInPlaceOfTheMarginsFilesAreRefusedAtOnce)
+{
+    ASSERT_TRUE(testsupport::putFifo(path()));
+    ASSERT_TRUE(testsupport::putFifo(defaultPath()));
+    setMarginSet({850, 567, 567, 567, 567, 567, 567, 567});
+    dialogs->answerMessage().answerMessage(platform::MsgResult::Yes).answerMessage().answerMessage();
+    const testsupport::ChildResult child = testsupport::runWithTimeLimit([&](testsupport::ChildReport &report) {
+        Frm_Setare_Margini *w = open();
+        report.add(w->Casute_twips[0]->text());
+        QTest::mouseClick(w->Cmd_Default, Qt::LeftButton);
+        QTest::mouseClick(w->Cmd_Ok, Qt::LeftButton);
+        for (const QString &text : dialogs->messageTexts())
+            report.add(text);
+        return 0;
+    });
+    dialogs->clear();
+    ASSERT_TRUE(child.ran()) << child.failure.toStdString();
+    const QString notRegular = "nu este un fisier obisnuit, ci o conducta (FIFO), un dispozitiv sau un soclu.";
+    ASSERT_EQ(child.items.size(), 5) << child.items.join('\n').toStdString();
+    EXPECT_EQ(child.items[0], "850");
+    EXPECT_EQ(child.items[1].toStdString(),
+              ("Am intilnit o eroare\rNu am putut deschide fisierul \"" + QDir::toNativeSeparators(path()) + "\": "
+               + notRegular)
+                  .toStdString());
+    EXPECT_EQ(child.items[3].toStdString(),
+              ("Am intilnit o eroare\rNu am putut deschide fisierul \"" + QDir::toNativeSeparators(defaultPath())
+               + "\": " + notRegular)
+                  .toStdString());
+    EXPECT_EQ(child.items[4].toStdString(),
+              ("Am intilnit o eroare\rNu am putut scrie fisierul \"" + QDir::toNativeSeparators(path()) + "\": "
+               + notRegular)
+                  .toStdString());
+    EXPECT_TRUE(testsupport::isFifo(path()));
+    EXPECT_TRUE(testsupport::isFifo(defaultPath()));
 }
 
 TEST_P(MarginiTest, AnUnreadableMarginsFileIsReportedAndTheMarginsInUseAreShown)

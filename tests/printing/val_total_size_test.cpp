@@ -1,4 +1,5 @@
 #include "PrintFixture.h"
+#include "support/Fifo.h"
 
 #include "common/Eroare.h"
 #include "printing/Tipariri.h"
@@ -48,6 +49,37 @@ TEST(TotalsFile, AFileAboveAMegabyteIsRefusedUnread)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), big);
+}
+
+// A FIFO in the totals file's place, whose open for reading would wait for
+// good: refused at once with the print's message for a totals file it cannot
+// read, nothing sent to print, the FIFO left as it is.
+TEST(TotalsFile, AFifoInItsPlaceIsRefusedAtOnce)
+{
+    printtest::SeparatorLocale locale('.');
+    printtest::DvvFolder dvv;
+    ASSERT_TRUE(dvv.isValid());
+    dvv.addPag1({{"Semnatura", "S"}});
+    dvv.addSheet(printtest::sheet(1, "1;"));
+    const QString path = dvv.file("System/ValTotal.txt");
+    ASSERT_TRUE(testsupport::putFifo(path));
+    const testsupport::ChildResult child = testsupport::runWithTimeLimit([&](testsupport::ChildReport &report) {
+        auto peek = std::make_shared<printtest::PeekAtPrintDialog>(nullptr);
+        peek->script().answerMessage();
+        auto previous = platform::Dialogs::setAnswerer(peek);
+        Tipareste_Pagini_Restul_Mod_6();
+        platform::Dialogs::setAnswerer(previous);
+        report.add(peek->script().messageTexts().join('|'));
+        report.add(QString::number(peek->printDialogs()));
+        return 0;
+    });
+    ASSERT_TRUE(child.ran()) << child.failure.toStdString();
+    EXPECT_EQ(child.items.join('\n').toStdString(),
+              ("Paginile complementare nu au fost tiparite.\r\n75\r\nNu am putut deschide fisierul \""
+               + QDir::toNativeSeparators(path)
+               + "\": nu este un fisier obisnuit, ci o conducta (FIFO), un dispozitiv sau un soclu.\n0")
+                  .toStdString());
+    EXPECT_TRUE(testsupport::isFifo(path));
 }
 
 // A "%1" in the folder's name stays as it is in the message of a file too long.

@@ -1,13 +1,16 @@
 // The favourite folders of the import window, in System/ListaPreferinte.txt.
 #include "support/ChildProcess.h"
+#include "support/Fifo.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempProgramFolder.h"
 
+#include "platform/FileSizeLimit.h"
 #include "platform/TextFile.h"
 #include "sad_import/Lista_Preferinte.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 
 #include <gtest/gtest.h>
@@ -141,22 +144,27 @@ TEST_F(Favourites, ARewriteThatFailsSaysWhyAndKeepsTheFile)
     EXPECT_EQ(dialogs->requests()[1].icon, MsgIcon::Critical);
     EXPECT_TRUE(dialogs->requests()[1].text.contains(QLatin1String("ListaPreferinte.txt")))
         << dialogs->requests()[1].text.toStdString();
-    // Adding to it fails silently.
+    // Adding to it says why it could not.
+    dialogs->expectMessage("Locatia /x nu a fost adaugata in lista de preferinte.\r\"" + Fisier_Lista_Preferinte()
+                           + "\" este un folder, nu un fisier.");
     EXPECT_FALSE(Adauga_Locatie_Preferata({}, QStringLiteral("/x")));
-    EXPECT_EQ(dialogs->requests().size(), 2u);
+    ASSERT_EQ(dialogs->requests().size(), 3u);
+    EXPECT_EQ(dialogs->requests()[2].title, QStringLiteral("EROARE"));
+    EXPECT_EQ(dialogs->requests()[2].icon, MsgIcon::Critical);
+    EXPECT_TRUE(QFileInfo(Fisier_Lista_Preferinte()).isDir());
 }
 
 // A full disk (a file size limit here: EFBIG, where a disk gives ENOSPC):
-// adding passes over it silently, removing says why, and the file stays byte
-// for byte either way.
+// adding and removing say why, and the file stays byte for byte either way.
 TEST_F(Favourites, AFullDiskKeepsTheFileAsItWas)
 {
     write("/date/sad\r\n/date/arhiva\r\n");
     const QByteArray before = file();
-    dialogs->answerMessage().answerMessage();
+    dialogs->answerMessage().answerMessage().answerMessage();
     testsupport::ChildConditions full;
     full.fileSizeLimit = 0;
     const testsupport::ChildResult child = testsupport::runInChild(full, [&](testsupport::ChildReport &report) {
+        platform::FileSizeLimit::ignoreSignal();
         report.add(Adauga_Locatie_Preferata({"/date/sad", "/date/arhiva"}, QStringLiteral("/date/nou")) ? "adaugat"
                                                                                                          : "neadaugat");
         report.add(Sterge_Locatie_Preferata({"/date/sad", "/date/arhiva"}, 0) ? "sters" : "nesters");
@@ -166,12 +174,44 @@ TEST_F(Favourites, AFullDiskKeepsTheFileAsItWas)
     });
     dialogs->clear();
     ASSERT_TRUE(child.ran()) << child.failure.toStdString();
-    EXPECT_EQ(child.items, (QStringList{"neadaugat", "nesters", "Corvane|" + Mesaj_Nu_Se_Sterge,
-                                        "EROARE|Nu am putut scrie fisierul \"" + Fisier_Lista_Preferinte()
-                                            + "\": fisierul ar depasi marimea permisa."}));
+    const QString why = "Nu am putut scrie fisierul \"" + Fisier_Lista_Preferinte()
+                        + "\": fisierul ar depasi marimea permisa.";
+    EXPECT_EQ(child.items,
+              (QStringList{"neadaugat", "nesters",
+                           "EROARE|Locatia /date/nou nu a fost adaugata in lista de preferinte.\r" + why,
+                           "Corvane|" + Mesaj_Nu_Se_Sterge, "EROARE|" + why}));
     EXPECT_EQ(file(), before);
     EXPECT_EQ(QDir(folder.file("System")).entryList({"*ListaPreferinte*"}, QDir::Files | QDir::Hidden),
               QStringList{"ListaPreferinte.txt"});
+}
+
+// A FIFO in the list's place, whose open for reading would wait for good: the
+// window's list is left as it was, as for any list that cannot be read, and
+// adding to it says why it could not; the FIFO stays.
+TEST_F(Favourites, AFifoInPlaceOfTheListIsRefusedAtOnce)
+{
+    ASSERT_TRUE(testsupport::putFifo(Fisier_Lista_Preferinte()));
+    dialogs->answerMessage();
+    const testsupport::ChildResult child = testsupport::runWithTimeLimit([&](testsupport::ChildReport &report) {
+        QListWidget list;
+        list.addItem(QStringLiteral("/ce/era"));
+        report.add(Incarca_Lista_Preferinte(&list) ? "incarcat" : "neincarcat");
+        report.add(list.item(0)->text());
+        report.add(Adauga_Locatie_Preferata({}, QStringLiteral("/date/nou")) ? "adaugat" : "neadaugat");
+        for (const platform::DialogRequest &r : dialogs->requests())
+            report.add(r.title + QLatin1Char('|') + r.text);
+        return 0;
+    });
+    dialogs->clear();
+    ASSERT_TRUE(child.ran()) << child.failure.toStdString();
+    EXPECT_EQ(child.items.join('\n').toStdString(),
+              QStringList({"neincarcat", "/ce/era", "neadaugat",
+                           "EROARE|Locatia /date/nou nu a fost adaugata in lista de preferinte.\rNu am putut deschide "
+                           "fisierul \"" + Fisier_Lista_Preferinte()
+                               + "\": nu este un fisier obisnuit, ci o conducta (FIFO), un dispozitiv sau un soclu."})
+                  .join('\n')
+                  .toStdString());
+    EXPECT_TRUE(testsupport::isFifo(Fisier_Lista_Preferinte()));
 }
 
 // A list of folders above a megabyte is no favourites file: it is refused
@@ -187,7 +227,9 @@ TEST_F(Favourites, AFileAboveAMegabyteIsRefusedUnread)
     ASSERT_EQ(list.count(), 1);
     EXPECT_EQ(list.item(0)->text(), QStringLiteral("/ce/era"));
     EXPECT_FALSE(Citeste_Lista_Preferinte().has_value());
-    EXPECT_FALSE(Adauga_Locatie_Preferata({}, QStringLiteral("/date/nou")));
     EXPECT_TRUE(dialogs->requests().empty());
+    dialogs->expectMessage("Locatia /date/nou nu a fost adaugata in lista de preferinte.\rFisierul \""
+                           + Fisier_Lista_Preferinte() + "\" este prea mare (2097152 octeti) si nu poate fi citit.");
+    EXPECT_FALSE(Adauga_Locatie_Preferata({}, QStringLiteral("/date/nou")));
     EXPECT_EQ(file(), big);
 }

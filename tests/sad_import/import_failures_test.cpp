@@ -2,6 +2,14 @@
 // as it was, whatever failed and wherever it failed.
 #include "sad_import/ImportFixture.h"
 #include "sad_import/SadText.h"
+#include "support/DatabaseLock.h"
+#include "support/Fifo.h"
+#include "platform/FileSizeLimit.h"
+#include "support/RefusingRule.h"
+
+#include <QFileInfo>
+
+#include <optional>
 
 using namespace importtest;
 using sad_import::Rezultat_Import;
@@ -167,8 +175,9 @@ TEST_F(Failures, MarkerRowsThatNameNoColumnFail)
 TEST_F(Failures, ARefusalHalfWayThroughTheWritingIsRolledBack)
 {
     // The third sheet is refused after the first page and two sheets went in.
-    db.execute(QStringLiteral("CREATE TRIGGER refuza BEFORE INSERT ON Articole_3 WHEN NEW.ordonare = 7 "
-                              "BEGIN SELECT RAISE(ABORT, 'foaia 3 refuzata'); END"));
+    testsupport::addRefusingRule(db, QStringLiteral("Articole_3"), QStringLiteral("foaia 3 refuzata"),
+                                 QStringLiteral("Fisier_SAD IS NOT 'nou.txt' OR ordonare IS NOT 7"));
+    before = dump(db);
     Inregistrare progres;
     const Rezultat_Import r = sad_import::Importa_SAD(db, data(QStringLiteral("sad_7_articole.txt")),
                                                       QStringLiteral("nou.txt"), setari, &progres);
@@ -188,16 +197,99 @@ TEST_F(Failures, ATableWithoutAColumnFailsBeforeWriting)
                     .contains(QLatin1String("Total_Adunat_2")));
 }
 
+// Another program holds date.mdb: the message names the file and says why,
+// whether the lock keeps the import from reading the tables or from writing
+// them, and quotes none of the statements that met the lock.
 TEST_F(Failures, ADatabaseLockedByAnotherProgramIsReported)
 {
-    platform::Connection other;
-    other.open(folder.file(QStringLiteral("System\\DataBase\\date.mdb")));
-    other.begin();
-    other.execute(QStringLiteral("UPDATE pozitii_text SET linia_inceput = linia_inceput"));
-    const Rezultat_Import r = importa(data(QStringLiteral("sad_4_articole.txt")));
-    other.rollback();
-    EXPECT_EQ(r.stare, Stare::Esuat);
-    EXPECT_EQ(r.eroare.numar, sad_import::Cod_Eroare::Baza_De_Date);
+    const QString path = folder.file(QStringLiteral("System\\DataBase\\date.mdb"));
+    const QByteArray bytes = readFile(path);
+    for (const bool exclusive : {true, false}) {
+        SCOPED_TRACE(exclusive ? "locked for reading too" : "locked for writing");
+        platform::Connection writer;
+        std::optional<testsupport::DatabaseLock> lock;
+        if (exclusive) {
+            lock.emplace(path);
+            ASSERT_TRUE(lock->held());
+        } else {
+            writer.open(path);
+            writer.begin();
+            writer.execute(QStringLiteral("UPDATE pozitii_text SET linia_inceput = linia_inceput"));
+        }
+        const Rezultat_Import r = importa(data(QStringLiteral("sad_4_articole.txt")));
+        lock.reset();
+        writer.rollback();
+        writer.close();
+        EXPECT_EQ(r.stare, Stare::Esuat);
+        EXPECT_EQ(r.eroare.numar, sad_import::Cod_Eroare::Baza_De_Date);
+        EXPECT_EQ(r.eroare.descriere, "DVV-ul nu a putut fi scris in baza de date " + path
+                                          + ": baza de date este blocata de alt program. Inchideti programul care o "
+                                            "foloseste si incercati din nou.");
+        EXPECT_TRUE(dump(db) == before);
+        EXPECT_EQ(readFile(path), bytes);
+    }
+}
+
+// date.mdb made hostile by another program: triggers that copy the first page
+// into Pag_1 again, that never end, and that put a 10 MB blob beside every
+// article. On the program's connections none of them runs: the import writes
+// the DVV and nothing else, in its usual time, and the file stays small.
+TEST_F(Failures, AHostileDatabaseRunsNoTriggerOfItsOwn)
+{
+    const QString path = folder.file(QStringLiteral("System\\DataBase\\date.mdb"));
+    db.execute(QStringLiteral("CREATE TABLE umplutura (b BLOB)"));
+    db.execute(QStringLiteral("CREATE TRIGGER inca_o_pagina AFTER INSERT ON Pag_1 BEGIN "
+                              "INSERT INTO Pag_1 (Fisier_SAD) VALUES (NEW.Fisier_SAD); END"));
+    db.execute(QStringLiteral("CREATE TRIGGER fara_sfirsit AFTER INSERT ON Pag_1 BEGIN INSERT INTO umplutura "
+                              "WITH RECURSIVE r(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM r) SELECT zeroblob(k) FROM r; "
+                              "END"));
+    db.execute(QStringLiteral("CREATE TRIGGER umple AFTER INSERT ON Articole_3 BEGIN "
+                              "INSERT INTO umplutura VALUES (zeroblob(10000000)); END"));
+    const qint64 size = QFileInfo(path).size();
+    const testsupport::ChildResult child = testsupport::runWithTimeLimit([&](testsupport::ChildReport &report) {
+        platform::Connection c;
+        c.open(path);
+        const Rezultat_Import r = sad_import::Importa_SAD(c, data(QStringLiteral("sad_7_articole.txt")),
+                                                          QStringLiteral("nou.txt"), setari, nullptr);
+        report.add(r.stare == Stare::Scris ? QStringLiteral("scris") : r.eroare.descriere);
+        for (const char *table : {"Pag_1", "Articole_3", "umplutura"})
+            report.add(c.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))).text());
+        return 0;
+    });
+    ASSERT_TRUE(child.ran()) << child.failure.toStdString();
+    EXPECT_EQ(child.items, (QStringList{"scris", "1", "3", "0"}));
+    EXPECT_LT(QFileInfo(path).size(), size + 256 * 1024);
+}
+
+// A file size limit (ulimit -f) that the new DVV would cross, in date.mdb or
+// in its journal: the write fails with EFBIG, as it does on a full disk with
+// ENOSPC, the message says so, and date.mdb stays byte for byte.
+TEST_F(Failures, AFileSizeLimitLeavesTheOldDvvWhole)
+{
+    const QString path = folder.file(QStringLiteral("System\\DataBase\\date.mdb"));
+    db.close();
+    const QByteArray bytes = readFile(path);
+    const QByteArray text = sadtext::sad(999);
+    for (const qint64 room : {qint64(0), qint64(4096), qint64(64 * 1024)}) {
+        SCOPED_TRACE(room);
+        testsupport::ChildConditions full;
+        full.fileSizeLimit = rlim_t(bytes.size() + room);
+        const testsupport::ChildResult child = testsupport::runInChild(full, [&](testsupport::ChildReport &report) {
+            platform::FileSizeLimit::ignoreSignal();
+            platform::Connection c;
+            c.open(path);
+            const Rezultat_Import r = sad_import::Importa_SAD(c, text, QStringLiteral("nou.txt"), setari, nullptr);
+            report.add(r.stare == Stare::Scris ? QStringLiteral("scris") : r.eroare.descriere);
+            return 0;
+        });
+        ASSERT_TRUE(child.ran()) << child.failure.toStdString();
+        EXPECT_EQ(child.items.join('\n').toStdString(),
+                  ("DVV-ul nu a putut fi scris in baza de date " + path + ": fisierul ar depasi marimea permisa.")
+                      .toStdString());
+        EXPECT_EQ(readFile(path), bytes);
+        EXPECT_FALSE(QFile::exists(path + "-journal"));
+    }
+    db.open(path);
     EXPECT_TRUE(dump(db) == before);
 }
 

@@ -4,12 +4,14 @@
 #include "sad_import/ImportFixture.h"
 
 #include "support/ChildProcess.h"
+#include "support/Fifo.h"
 
 #include "common/Compact_Database.h"
 #include "common/Frm_bara_progres.h"
 #include "common/Globale.h"
 #include "common/Setari_Valori.h"
 #include "platform/Forms.h"
+#include "sad_import/Info_fisiere.h"
 
 #include <QApplication>
 #include <QDir>
@@ -164,6 +166,36 @@ TEST_F(Procedure, AnUnreadableFileAsksForAFile)
     } else {
         EXPECT_EQ(sad_import::Importa_SAD_Text(path), sad_import::Rezultat_Procedura::Neinceput);
     }
+    EXPECT_TRUE(dump(Conexiune_Principala) == before);
+}
+
+// A FIFO named like a text, whose open for reading would wait for a writer
+// for good: the import asks for a file at once, as for any file it cannot
+// open, and the DVV stays as it was; the reading alone says it is no file,
+// and the file information has nothing to show of it.
+TEST_F(Procedure, AFifoNamedLikeATextIsRefusedAtOnce)
+{
+    const QString fifo = user.path() + QStringLiteral("/Declaratii SAD/conducta.txt");
+    ASSERT_TRUE(testsupport::putFifo(fifo));
+    dialogs->expectMessage(QStringLiteral("Selectati un fisier"));
+    const testsupport::ChildResult child = testsupport::runWithTimeLimit([&](testsupport::ChildReport &report) {
+        const bool refused = sad_import::Importa_SAD_Text(fifo) == sad_import::Rezultat_Procedura::Neinceput;
+        report.add(refused ? QStringLiteral("neinceput") : QStringLiteral("inceput"));
+        report.add(dialogs->requests().back().title + QLatin1Char('|') + dialogs->messageTexts().join(QLatin1Char('|')));
+        const auto read = sad_import::Citeste_Fisier_SAD(fifo);
+        if (const auto *e = std::get_if<sad_import::Eroare_Import>(&read))
+            report.add(QString::number(e->numar) + QLatin1Char(' ') + e->descriere);
+        report.add(Descriere_Fisier(fifo));
+        return 0;
+    });
+    dialogs->clear();
+    ASSERT_TRUE(child.ran()) << child.failure.toStdString();
+    EXPECT_EQ(child.items.join(QLatin1Char('\n')).toStdString(),
+              QStringList({QStringLiteral("neinceput"), QStringLiteral("EROARE|Selectati un fisier"),
+                           QStringLiteral("75 ") + fifo + QStringLiteral(" nu este un fisier."), QString()})
+                  .join(QLatin1Char('\n'))
+                  .toStdString());
+    EXPECT_TRUE(testsupport::isFifo(fifo));
     EXPECT_TRUE(dump(Conexiune_Principala) == before);
 }
 

@@ -71,7 +71,9 @@ void takeConditions(const ChildConditions &conditions, ChildReport &report)
             failInChild(report, "mount --make-rprivate /");
     }
     if (conditions.fileSizeLimit) {
-        ::signal(SIGXFSZ, SIG_IGN);
+        // As a process started under `ulimit -f` meets it, whatever the test
+        // process itself does with the signal.
+        ::signal(SIGXFSZ, SIG_DFL);
         const rlimit limit{*conditions.fileSizeLimit, *conditions.fileSizeLimit};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
             failInChild(report, "setrlimit");
@@ -135,7 +137,7 @@ ChildResult runInChild(const ChildConditions &conditions, const std::function<in
 
     ::close(fds[1]);
     QByteArray bytes;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(conditions.timeoutSeconds);
     bool timedOut = false;
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -167,7 +169,7 @@ ChildResult runInChild(const ChildConditions &conditions, const std::function<in
     }
     result.items = decodeItems(bytes);
     if (timedOut)
-        result.failure = QStringLiteral("the child did not end within a minute");
+        result.failure = QStringLiteral("the child did not end within %1 s").arg(conditions.timeoutSeconds);
     else if (WIFSIGNALED(status))
         result.failure = QStringLiteral("the child ended by signal %1").arg(WTERMSIG(status));
     else if (WIFEXITED(status)) {

@@ -2,9 +2,12 @@
 // Runs one step of a test in a forked child process, under a condition that
 // the test process itself must not take on: without the superuser's rights
 // (uid and gid 65534, no supplementary groups), with a small limit on the size
-// of any file written (RLIMIT_FSIZE, SIGXFSZ ignored, so a write past it fails
+// of any file written (RLIMIT_FSIZE, with SIGXFSZ at its default action, which
+// ends a process at the write past the limit: the step must ignore it as the
+// program does, platform::FileSizeLimit::ignoreSignal(), to see the write fail
 // with EFBIG as on a full disk), or in a mount namespace of its own (a small
-// tmpfs mounted there gives ENOSPC and goes away with the child).
+// tmpfs mounted there gives ENOSPC and goes away with the child). A step that
+// does not end within its time is killed, so a hang fails the test.
 //
 // The child inherits the test's memory: its windows, scripted dialogs and
 // globals. Keep its work to the step under test; it reports back through
@@ -28,6 +31,7 @@ struct ChildConditions {
     bool unprivileged = false;
     std::optional<rlim_t> fileSizeLimit;
     bool ownMounts = false;
+    int timeoutSeconds = 60;
 };
 
 class ChildReport {
@@ -49,7 +53,7 @@ struct ChildResult {
     bool ran() const { return failure.isEmpty(); }
 };
 
-// Runs step in a child under the conditions; waits at most a minute.
+// Runs step in a child under the conditions; waits at most their time.
 ChildResult runInChild(const ChildConditions &conditions, const std::function<int(ChildReport &)> &step);
 
 bool runningAsRoot();
