@@ -50,17 +50,22 @@ namespace {
 // many of each as the database it replaces.
 const char *const Tabele_Numarate[] = {"Pag_1", "Articole_3", "pozitii_text"};
 
-// The row counts of those tables in the file at path. Throws DbError.
-std::vector<long long> Numar_Rinduri(const QString &path)
+// The row counts of those tables on a connection. Throws DbError.
+std::vector<long long> Numar_Rinduri(platform::Connection &connection)
 {
-    platform::Connection connection;
-    connection.open(path, platform::Connection::Mode::ReadOnly);
     std::vector<long long> counts;
     for (const char *table : Tabele_Numarate)
         counts.push_back(static_cast<long long>(
             connection.scalar(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(QLatin1String(table))).number()));
-    connection.close();
     return counts;
+}
+
+// The same in the file at path.
+std::vector<long long> Numar_Rinduri(const QString &path)
+{
+    platform::Connection connection;
+    connection.open(path, platform::Connection::Mode::ReadOnly);
+    return Numar_Rinduri(connection);
 }
 
 // Why the file at path may not take the database's place, or an empty text.
@@ -120,63 +125,41 @@ bool Sterge_Copia_Veche(const QString &copy, QString *motiv)
     return false;
 }
 
-} // namespace
-
-bool Inlocuieste_Cu_Copia(const QString &copy, const QString &database, QString *motiv)
+// The database for the compaction alone: a connection whose exclusive lock
+// stays until it closes, so that no program writes the database between the
+// copy and the rename, whose work the rename would throw away. A program that
+// holds it in a transaction makes this fail instead. Throws DbError.
+void Blocheaza_Exclusiv(platform::Connection &connection, const QString &path)
 {
-    try {
-        // Counted on the database itself, before anything changes.
-        const std::vector<long long> original = Numar_Rinduri(database);
-        // The copy is checked where it will stand: the very file that the
-        // rename puts in place, after it has been written and synced.
-        QString why;
-        if (platform::FileReplacement::replaceWithCopyOf(
-                database, copy, &why, [&](const QString &temporary) { return Verifica_Copia(temporary, original); }))
-            return true;
-        Seteaza(motiv, QStringLiteral("Copia compactata nu a luat locul bazei de date: %1").arg(why));
-        return false;
-    } catch (const std::exception &e) {
-        Seteaza(motiv, QStringLiteral("Rindurile bazei de date \"%1\" nu pot fi numarate: %2")
-                           .arg(platform::displayPath(database), Motiv_Eroare(e)));
-        return false;
-    }
+    connection.open(path, platform::Connection::Mode::ReadWrite);
+    connection.execute(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+    connection.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    connection.execute(QStringLiteral("COMMIT"));
 }
 
-std::int32_t Marime_Fisier_KB(const QString &path)
-{
-    const QFileInfo info(path);
-    if (!info.exists() || !info.isFile())
-        throw Eroare::fisierNegasit(path);
-    // Through the two-decimal text and back, as the size has always been
-    // taken: 400.996 KB is written 401.00 and counts as 401, 400.50 goes to the
-    // even 400.
-    const QString text = platform::format(Variant(static_cast<double>(info.size()) / 1024.0), QStringLiteral("0.00"));
-    const std::optional<double> kb = platform::regionalNumber(text);
-    if (!kb)
-        throw Eroare::nepotrivireTip();
-    const double rounded = platform::roundHalfEven(*kb, 0);
-    if (rounded > std::numeric_limits<std::int32_t>::max() || rounded < std::numeric_limits<std::int32_t>::min())
-        throw Eroare::depasire();
-    return static_cast<std::int32_t>(rounded);
-}
-
-bool Compacteaza_Baza(const QString &source, const QString &target, QString *motiv)
+// Closes the program's connections and takes the database for the compaction
+// into a target; false, with *motiv saying why, when it cannot be taken.
+bool Ia_Pentru_Compactare(platform::Connection &blocata, const QString &source, const QString &target, QString *motiv)
 {
     Conexiune_Principala.close();
     Conexiune_Cautare.close();
     try {
-        platform::Connection connection;
-        connection.open(source, platform::Connection::Mode::ReadWrite);
-        // The whole file for us while it is copied: a program that still holds
-        // it open in a transaction makes the compaction fail instead of having
-        // its work replaced under it.
-        connection.execute(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
-        connection.execute(QStringLiteral("BEGIN EXCLUSIVE"));
-        connection.execute(QStringLiteral("COMMIT"));
+        Blocheaza_Exclusiv(blocata, source);
+        return true;
+    } catch (const std::exception &e) {
+        Seteaza(motiv, QStringLiteral("Baza de date \"%1\" nu a putut fi compactata in \"%2\": %3")
+                           .arg(platform::displayPath(source), platform::displayPath(target), Motiv_Eroare(e)));
+        return false;
+    }
+}
+
+// Compacteaza_Baza on a database already held.
+bool Compacteaza_Blocata(platform::Connection &blocata, const QString &source, const QString &target, QString *motiv)
+{
+    try {
         // VACUUM INTO refuses a target that exists already, as the compaction
         // always has.
-        connection.execute(QStringLiteral("VACUUM INTO ?"), {Variant(target)});
-        connection.close();
+        blocata.execute(QStringLiteral("VACUUM INTO ?"), {Variant(target)});
     } catch (const std::exception &e) {
         Seteaza(motiv, QStringLiteral("Baza de date \"%1\" nu a putut fi compactata in \"%2\": %3")
                            .arg(platform::displayPath(source), platform::displayPath(target), Motiv_Eroare(e)));
@@ -199,6 +182,68 @@ bool Compacteaza_Baza(const QString &source, const QString &target, QString *mot
     return false;
 }
 
+// Inlocuieste_Cu_Copia on a database already held: the rename happens while
+// the lock does.
+bool Inlocuieste_Blocata(platform::Connection &blocata, const QString &copy, const QString &database, QString *motiv)
+{
+    std::vector<long long> original;
+    try {
+        // Counted on the database itself, before anything changes.
+        original = Numar_Rinduri(blocata);
+    } catch (const std::exception &e) {
+        Seteaza(motiv, QStringLiteral("Rindurile bazei de date \"%1\" nu pot fi numarate: %2")
+                           .arg(platform::displayPath(database), Motiv_Eroare(e)));
+        return false;
+    }
+    // The copy is checked where it will stand: the very file that the
+    // rename puts in place, after it has been written and synced.
+    QString why;
+    if (platform::FileReplacement::replaceWithCopyOf(
+            database, copy, &why, [&](const QString &temporary) { return Verifica_Copia(temporary, original); }))
+        return true;
+    Seteaza(motiv, QStringLiteral("Copia compactata nu a luat locul bazei de date: %1").arg(why));
+    return false;
+}
+
+} // namespace
+
+bool Inlocuieste_Cu_Copia(const QString &copy, const QString &database, QString *motiv)
+{
+    platform::Connection blocata;
+    try {
+        Blocheaza_Exclusiv(blocata, database);
+    } catch (const std::exception &e) {
+        Seteaza(motiv, QStringLiteral("Rindurile bazei de date \"%1\" nu pot fi numarate: %2")
+                           .arg(platform::displayPath(database), Motiv_Eroare(e)));
+        return false;
+    }
+    return Inlocuieste_Blocata(blocata, copy, database, motiv);
+}
+
+std::int32_t Marime_Fisier_KB(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        throw Eroare::fisierNegasit(path);
+    // Through the two-decimal text and back, as the size has always been
+    // taken: 400.996 KB is written 401.00 and counts as 401, 400.50 goes to the
+    // even 400.
+    const QString text = platform::format(Variant(static_cast<double>(info.size()) / 1024.0), QStringLiteral("0.00"));
+    const std::optional<double> kb = platform::regionalNumber(text);
+    if (!kb)
+        throw Eroare::nepotrivireTip();
+    const double rounded = platform::roundHalfEven(*kb, 0);
+    if (rounded > std::numeric_limits<std::int32_t>::max() || rounded < std::numeric_limits<std::int32_t>::min())
+        throw Eroare::depasire();
+    return static_cast<std::int32_t>(rounded);
+}
+
+bool Compacteaza_Baza(const QString &source, const QString &target, QString *motiv)
+{
+    platform::Connection blocata;
+    return Ia_Pentru_Compactare(blocata, source, target, motiv) && Compacteaza_Blocata(blocata, source, target, motiv);
+}
+
 void Compacteaza_Pe_Loc(const QString &path)
 {
     QString motiv;
@@ -218,8 +263,11 @@ void Compacteaza_Pe_Loc(const QString &path)
         });
         const QFileInfo info(path);
         const QString workCopy = info.absolutePath() + QStringLiteral("/CompactDB/") + info.fileName();
-        if (Sterge_Copia_Veche(workCopy, &motiv) && Compacteaza_Baza(path, workCopy, &motiv)
-            && Inlocuieste_Cu_Copia(workCopy, path, &motiv))
+        // One lock from the copy to the rename.
+        platform::Connection blocata;
+        if (Sterge_Copia_Veche(workCopy, &motiv) && Ia_Pentru_Compactare(blocata, path, workCopy, &motiv)
+            && Compacteaza_Blocata(blocata, path, workCopy, &motiv)
+            && Inlocuieste_Blocata(blocata, workCopy, path, &motiv))
             return;
     } catch (const std::exception &e) {
         motiv = QStringLiteral("Compactarea bazei de date \"%1\" s-a oprit: %2")

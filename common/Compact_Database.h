@@ -24,6 +24,8 @@ std::int32_t Marime_Fisier_KB(const QString &path);
 // CompactDB folder beside it: after "Se va compacta baza de date: ..." the copy
 // is made, checked, and put in place of the database by a rename, so the
 // database is either the old file or the whole compacted one, never a part.
+// One exclusive lock on the database holds from before the copy until after
+// the rename: no program writes it in between, whose work would be lost.
 // A missing file does nothing. Any failure leaves the database as it was,
 // byte for byte, and one line in System\erori.txt: the start-up log's form,
 // naming "Compacteaza_Pe_Loc - COMPACT_DATABASE", then a TAB and which step
@@ -38,6 +40,6 @@ bool Compacteaza_Baza(const QString &source, const QString &target, QString *mot
 // Puts the compacted copy in place of the database: its bytes go to a new file
 // beside the database, which must pass the integrity check and hold as many
 // rows of Pag_1, Articole_3 and pozitii_text as the database before a rename
-// puts it in place. false, the database untouched and *motiv saying why, on any
-// failure. Never throws.
+// puts it in place, all under an exclusive lock on the database. false, the
+// database untouched and *motiv saying why, on any failure. Never throws.
 bool Inlocuieste_Cu_Copia(const QString &copy, const QString &database, QString *motiv = nullptr);

@@ -230,6 +230,81 @@ TEST_F(Compaction, ADatabaseLockedByAnotherProgramStaysAsItWas)
     expectOneFailureLine(QString() + "Baza de date \"" + database() + "\" nu a putut fi compactata in \"" + workCopy() + "\": Comanda \"BEGIN EXCLUSIVE\" nu a reusit: baza de date este blocata de alt program.");
 }
 
+// Another program writes date.mdb all through its compaction, one row at a
+// time, each through a connection of its own. None of the writes it was told
+// had gone in is lost: none can go in between the copy and the rename, which
+// would throw it away; a write that meets the compaction waits for it, or
+// fails and says so.
+TEST_F(Compaction, AWriteDuringTheCompactionIsNeverLost)
+{
+    makeDatabaseOfPages(401);
+    addArticles(database());
+    const QByteArray path = QFile::encodeName(database());
+    int stop[2], done[2];
+    ASSERT_EQ(::pipe(stop), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        ::close(stop[1]);
+        ::close(done[0]);
+        for (int n = 0;; ++n) {
+            pollfd p{stop[0], POLLIN, 0};
+            if (::poll(&p, 1, 0) != 0)
+                ::_exit(0);
+            sqlite3 *db = nullptr;
+            if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+                sqlite3_busy_timeout(db, 5000);
+                const QByteArray insert = "INSERT INTO Pag_1 (Fisier_SAD) VALUES ('scris " + QByteArray::number(n) + "')";
+                if (sqlite3_exec(db, insert.constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
+                    (void)::write(done[1], &n, sizeof n);
+            }
+            sqlite3_close(db);
+            ::usleep(10000);   // room for the compaction to take its lock
+        }
+    }
+    ::close(stop[0]);
+    ::close(done[1]);
+    // The writes reported until `enough` says so or the time is up; after the
+    // stop, until the writer has gone.
+    std::vector<int> written;
+    const auto collect = [&](std::chrono::milliseconds time, const std::function<bool()> &enough) {
+        const auto deadline = std::chrono::steady_clock::now() + time;
+        pollfd p{done[0], POLLIN, 0};
+        int n = 0;
+        while (!enough() && std::chrono::steady_clock::now() < deadline && ::poll(&p, 1, 100) >= 0) {
+            if (!(p.revents & (POLLIN | POLLHUP)))
+                continue;
+            if (::read(done[0], &n, sizeof n) != sizeof n)
+                break;
+            written.push_back(n);
+        }
+    };
+    collect(std::chrono::seconds(10), [&] { return !written.empty(); });
+    const std::size_t before = written.size();
+    ASSERT_GT(before, 0u);
+
+    dialogs->expectMessage(expectedMessage());
+    Compacteaza_Pe_Loc(database());
+    collect(std::chrono::milliseconds(300), [] { return false; });
+    (void)::write(stop[1], "x", 1);
+    ::close(stop[1]);
+    collect(std::chrono::seconds(30), [] { return false; });
+    ::close(done[0]);
+    int status = 0;
+    ::waitpid(writer, &status, 0);
+
+    EXPECT_FALSE(QFile::exists(Cale_Jurnal())) << logLines().join('|').toStdString();
+    EXPECT_TRUE(QFile::exists(workCopy())) << "the compaction took place";
+    EXPECT_GT(written.size(), before) << "the other program wrote after the compaction too";
+    platform::Connection c;
+    c.open(database(), platform::Connection::Mode::ReadOnly);
+    for (const int n : written)
+        EXPECT_EQ(c.scalar("SELECT count(*) FROM Pag_1 WHERE Fisier_SAD = ?", {Variant("scris " + QString::number(n))}),
+                  Variant(1))
+            << "write " << n << " is lost";
+}
+
 // The copy back runs into a file size limit: write() fails with EFBIG, as it
 // fails with ENOSPC on a full disk, at the first byte, within a piece and at
 // the very last byte.
