@@ -60,7 +60,6 @@ bool prepare()
         return false;
     }
     platform::ProgramFolder::setForTests(programFolder->path());
-    Pornire::setInstanceLockPathForTests(programFolder->path() + "/instance.lock");
     // The printers of the machine would make the figure the machine's.
     setPrintersForTests(QStringList());
     return true;

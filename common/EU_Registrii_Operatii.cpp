@@ -32,12 +32,13 @@ QStringList Date_Furnizor_Implicite()
 void Incarca_Date_Furnizor()
 {
     const QStringList names = Nume_Date_Furnizor();
+    Esec_Registru esec;
     if (!Exista_Cheie(HKEY_LOCAL_MACHINE, Cheie_Furnizor)) {
-        if (Creeaza_Cheie(Cheie_Furnizor, HKEY_LOCAL_MACHINE) == 0) {
+        if (esec.vezi(Creeaza_Cheie(Cheie_Furnizor, HKEY_LOCAL_MACHINE)) == 0) {
             const QStringList defaults = Date_Furnizor_Implicite();
             for (int i = 0; i < names.size(); ++i)
-                Scrie_Valoare(HKEY_LOCAL_MACHINE, Cheie_Furnizor, names[i], platform::Variant(defaults[i]),
-                              REG_SZ_Text);
+                esec.vezi(Scrie_Valoare(HKEY_LOCAL_MACHINE, Cheie_Furnizor, names[i], platform::Variant(defaults[i]),
+                                        REG_SZ_Text));
         }
     }
 
@@ -48,4 +49,5 @@ void Incarca_Date_Furnizor()
     // Edited contact data win over the defaults: whatever the record holds is read.
     for (int i = 0; i < names.size(); ++i)
         *globals[i] = Citeste_Valoare(HKEY_LOCAL_MACHINE, Cheie_Furnizor, names[i]).text();
+    esec.raporteaza();
 }

@@ -45,20 +45,22 @@ std::int32_t Scrie_Valoare_Ex(Handle_Registru key, const QString &name, std::int
     return 0;
 }
 
-void Scrie_Valoare(Handle_Registru hive, const QString &subKey, const QString &name, const Variant &value,
-                   std::int32_t type)
+std::int32_t Scrie_Valoare(Handle_Registru hive, const QString &subKey, const QString &name, const Variant &value,
+                           std::int32_t type)
 {
     Handle_Registru key = 0;
-    if (rs::openKey(hive, subKey, Acces_Cheie, &key) != rs::Success)
-        return;
+    if (const long rc = rs::openKey(hive, subKey, Acces_Cheie, &key); rc != rs::Success)
+        return static_cast<std::int32_t>(rc);
     // The key is closed also when the value does not convert.
+    std::int32_t rc = 0;
     try {
-        Scrie_Valoare_Ex(key, name, type, value);
+        rc = Scrie_Valoare_Ex(key, name, type, value);
     } catch (...) {
         rs::closeKey(key);
         throw;
     }
     rs::closeKey(key);
+    return rc;
 }
 
 std::int32_t Citeste_Valoare_Ex(Handle_Registru key, const QString &name, Variant &value)
@@ -92,4 +94,26 @@ Variant Citeste_Valoare(Handle_Registru hive, const QString &subKey, const QStri
     Citeste_Valoare_Ex(key, name, value);
     rs::closeKey(key);
     return value;
+}
+
+std::int32_t Esec_Registru::vezi(std::int32_t rc)
+{
+    switch (rc) {
+    case rs::ErrorAccessDenied:
+    case rs::ErrorCantRead:
+    case rs::ErrorCantWrite:
+    case rs::ErrorRegistryCorrupt:
+        if (motiv_.isEmpty())
+            motiv_ = rs::lastErrorText();
+        break;
+    default:
+        break;
+    }
+    return rc;
+}
+
+void Esec_Registru::raporteaza() const
+{
+    if (!motiv_.isEmpty())
+        throw Eroare(75, motiv_);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The registry helpers over the per-user registry store. None throws a
-// registry failure: they return the store's result codes (0 = success), and
-// the writers do not look at them.
+// registry failure: they return the store's result codes (0 = success). The
+// writers of the start-up pass over a key or value that is missing, as they
+// always have, but a store that cannot be read or written is no such thing:
+// they note it with Esec_Registru and report it once their work is done.
 #include "platform/RegistryStore.h"
 #include "platform/Variant.h"
 
@@ -36,8 +38,9 @@ std::int32_t Scrie_Valoare_Ex(Handle_Registru key, const QString &name, std::int
                               const platform::Variant &value);
 
 // Opens the key (0x3F), writes, closes. A key that does not open gets nothing.
-void Scrie_Valoare(Handle_Registru hive, const QString &subKey, const QString &name,
-                   const platform::Variant &value, std::int32_t type);
+// Returns the code of the open, or of the write.
+std::int32_t Scrie_Valoare(Handle_Registru hive, const QString &subKey, const QString &name,
+                           const platform::Variant &value, std::int32_t type);
 
 // Type 1: *value = the text (Empty when the second read fails); type 4: the
 // 32-bit number; any other type returns -1 and leaves *value. A failed type
@@ -47,3 +50,18 @@ std::int32_t Citeste_Valoare_Ex(Handle_Registru key, const QString &name, platfo
 // Opens the key for reading only, reads, closes. Empty when the key or the
 // value is missing or of another type.
 platform::Variant Citeste_Valoare(Handle_Registru hive, const QString &subKey, const QString &name);
+
+// The failures of the store itself that a writer meets (it cannot be read, is
+// damaged, may not or could not be written), as opposed to a key or a value
+// that is missing.
+class Esec_Registru {
+public:
+    // Notes rc when it is such a failure, with the store's reason; returns rc.
+    std::int32_t vezi(std::int32_t rc);
+    // Throws Eroare 75 with the first reason noted (it names the store file),
+    // when there was one.
+    void raporteaza() const;
+
+private:
+    QString motiv_;
+};

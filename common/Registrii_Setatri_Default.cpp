@@ -28,10 +28,13 @@ void Scrie_Setari_Registru()
           {QStringLiteral("DataBase"), folder + sep + QStringLiteral("System") + sep + QStringLiteral("DataBase") + sep},
           {QStringLiteral("System"), folder + sep + QStringLiteral("System") + sep}}},
     };
+    Esec_Registru esec;
     for (const Record &record : records) {
-        if (!Exista_Cheie(HKEY_LOCAL_MACHINE, record.key) && Creeaza_Cheie(record.key, HKEY_LOCAL_MACHINE) != 0)
+        if (!Exista_Cheie(HKEY_LOCAL_MACHINE, record.key)
+            && esec.vezi(Creeaza_Cheie(record.key, HKEY_LOCAL_MACHINE)) != 0)
             continue;
         for (const auto &[name, text] : record.values)
-            Scrie_Valoare(HKEY_LOCAL_MACHINE, record.key, name, platform::Variant(text), REG_SZ_Text);
+            esec.vezi(Scrie_Valoare(HKEY_LOCAL_MACHINE, record.key, name, platform::Variant(text), REG_SZ_Text));
     }
+    esec.raporteaza();
 }

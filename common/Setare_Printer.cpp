@@ -31,7 +31,10 @@ QString Cheie_Printer(std::int32_t platformId, const QString &printerName)
 void Seteaza_Hirtie_A4(std::int32_t platformId)
 {
     const QStringList printers = testPrinters() ? *testPrinters() : QPrinterInfo::availablePrinterNames();
+    Esec_Registru esec;
     for (const QString &printer : printers)
-        Scrie_Valoare(platform::RegistryStore::HKEY_LOCAL_MACHINE, Cheie_Printer(platformId, printer),
-                      QStringLiteral("printMediaReady"), platform::Variant(QStringLiteral("A4")), REG_SZ_Text);
+        esec.vezi(Scrie_Valoare(platform::RegistryStore::HKEY_LOCAL_MACHINE, Cheie_Printer(platformId, printer),
+                                QStringLiteral("printMediaReady"), platform::Variant(QStringLiteral("A4")),
+                                REG_SZ_Text));
+    esec.raporteaza();
 }

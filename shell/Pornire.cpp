@@ -35,7 +35,6 @@ namespace {
 
 struct State {
     Pornire::Incarca_Fereastra splash;
-    QString lockPathOverride;
     int lockFd = -1;
     bool versionQueryFails = false;
 };
@@ -54,6 +53,17 @@ void pas(F &&step)
     Continua_Dupa_Eroare(std::forward<F>(step), [](const std::exception *) { Pornire::Scrie_Eroare_Pornire(); });
 }
 
+// The same for the registry's steps: a store that cannot be read or written
+// is said after the procedure's name (the reason names the store file), as
+// the compaction's line says why; the start-up has no message for it.
+template <class F>
+void pasCuMotiv(F &&step)
+{
+    Continua_Dupa_Eroare(std::forward<F>(step), [](const std::exception *e) {
+        Pornire::Scrie_Eroare_Pornire(e ? Motiv_Eroare(*e) : QString());
+    });
+}
+
 QString pathOfDvvDatabase()
 {
     return platform::ProgramFolder::file(QStringLiteral("System\\DataBase\\date.mdb"));
@@ -70,9 +80,9 @@ QString Linie_Eroare_Pornire(const QDateTime &moment)
     return Linie_Jurnal(moment, QStringLiteral("Main - PORNIRE"));
 }
 
-void Scrie_Eroare_Pornire()
+void Scrie_Eroare_Pornire(const QString &motiv)
 {
-    Scrie_Eroare(QStringLiteral("Main - PORNIRE"));
+    Scrie_Eroare(motiv.isEmpty() ? QStringLiteral("Main - PORNIRE") : QStringLiteral("Main - PORNIRE\t") + motiv);
 }
 
 QStringList Fisiere_Inlocuite()
@@ -99,21 +109,10 @@ void Seteaza_Fereastra_Pornire(Incarca_Fereastra load)
 
 QString instanceLockPath()
 {
-    if (!state().lockPathOverride.isEmpty())
-        return state().lockPathOverride;
-    // The user's runtime folder, else the temporary folder: both can always
-    // take a file, unlike the program folder (read-only installs) or a home on
-    // a network drive.
-    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QDir::tempPath();
-    return folder + QStringLiteral("/Corvane-") + QString::number(::getuid()) + QStringLiteral(".lock");
-}
-
-void setInstanceLockPathForTests(const QString &path)
-{
-    releaseInstanceLock();
-    state().lockPathOverride = path;
+    // Beside date.mdb, in the folder that every copy which can change it must
+    // be able to write (SQLite makes its journal there): copies started by
+    // different users, with or without a runtime folder, meet here.
+    return platform::ProgramFolder::file(QStringLiteral("System\\DataBase\\Corvane.lock"));
 }
 
 void releaseInstanceLock()
@@ -128,24 +127,49 @@ bool takeInstanceLock()
 {
     if (state().lockFd >= 0)
         return true;
-    const QByteArray path = QFile::encodeName(instanceLockPath());
+    const QString path = instanceLockPath();
+    const QByteArray name = QFile::encodeName(path);
     // Close-on-exec: the PDF reader that the program starts must not inherit
     // the lock and keep a later start from running while it stays open.
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // Non-blocking: a FIFO under the lock's name must not hold the start-up.
+    int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    if (fd >= 0) {
+        // Readable by every user whatever the umask, so that another user's
+        // copy can open the file and meet the lock on it.
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && info.st_uid == ::geteuid())
+            ::fchmod(fd, 0644);
+    } else if (errno == EACCES || errno == EPERM || errno == EROFS) {
+        // A lock file of another user's that this one may only read: the
+        // lock of the kernel needs no more.
+        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        // No lock file, and none can be made: this user cannot write the
+        // folder of date.mdb, so this copy cannot change the database at all
+        // (SQLite could not make its journal there) and spoils nobody's work.
+        if (fd < 0 && errno == ENOENT)
+            return true;
+    } else if (errno == ENOENT) {
+        return true;   // no folder of the database: the start-up ends at its check of date.mdb
+    }
     if (fd < 0)
-        return true;   // no place for a lock at all: better one copy too many than none
-    // Someone else's file under our name in a shared folder says nothing
-    // about our copies; holding it must not keep the program from starting.
+        return false;   // a lock file that cannot be opened: another copy may hold it
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || info.st_uid != ::getuid()) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return true;
+        return false;
     }
     // A lock of the kernel, not a file that says "running": the kernel drops it
     // when the process ends, however it ends.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int rc;
+    do {
+        rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+        const int why = errno;
         ::close(fd);
-        return false;
+        // A file system that keeps no locks at all (ENOLCK, EINVAL) cannot
+        // tell one copy from two; the program runs there as it always did.
+        return why != EWOULDBLOCK;
     }
     state().lockFd = fd;
     return true;
@@ -204,9 +228,9 @@ bool Main()
     pas([] { Pornire::Curata_Inlocuiri_Intrerupte(); });
 
     // 4 to 6. The registry records.
-    pas([&] { Seteaza_Hirtie_A4(platformId); });
-    pas([] { Incarca_Date_Furnizor(); });
-    pas([] { Scrie_Setari_Registru(); });
+    pasCuMotiv([&] { Seteaza_Hirtie_A4(platformId); });
+    pasCuMotiv([] { Incarca_Date_Furnizor(); });
+    pasCuMotiv([] { Scrie_Setari_Registru(); });
 
     // 7. Without the DVV database there is nothing to work on.
     if (!Exista_Fisier(pathOfDvvDatabase())) {

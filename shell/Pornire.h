@@ -30,7 +30,9 @@ void Seteaza_Fereastra_Pornire(Incarca_Fereastra load);
 
 // Appends one line to the start-up log: the general date form, TAB, "SUB",
 // TAB, "Main - PORNIRE", CR LF. A log that cannot be written loses the line.
-void Scrie_Eroare_Pornire();
+// A reason, when given, follows the procedure's name after a TAB: the
+// registry's steps say so why the store could not be read or written.
+void Scrie_Eroare_Pornire(const QString &motiv = QString());
 // The line's text for a given moment (without CR LF).
 QString Linie_Eroare_Pornire(const QDateTime &moment);
 
@@ -44,14 +46,21 @@ void Curata_Inlocuiri_Intrerupte();
 
 
 // ---- Seams ---------------------------------------------------------------
-// The single-instance lock: a file lock held for the life of the process, on
-// a file of the user's in XDG_RUNTIME_DIR or else the temporary folder. The kernel drops it when the process ends,
-// a crash included. Tests point it elsewhere and release it between runs.
+// The single-instance lock: a file lock held for the life of the process on
+// System\DataBase\Corvane.lock in the program folder, so that every copy
+// started on the folder meets it, whoever starts it and from whatever
+// session. The file is made readable by every user (0644 whatever the umask):
+// a copy of another user opens it for reading, which is all a lock needs. The
+// kernel drops the lock when the process ends, a crash included.
+// The rule: a copy runs while it holds the lock. It also runs where no lock
+// file exists and none can be made (the user cannot write that folder, or
+// the folder is missing): such a copy cannot change date.mdb, whose journal
+// SQLite makes in the same folder, so it cannot spoil another copy's work;
+// and on a file system that keeps no locks at all. A lock file that exists
+// but cannot be opened, or is no regular file, counts as held.
 QString instanceLockPath();
-void setInstanceLockPathForTests(const QString &path);
 void releaseInstanceLock();
-// Takes the lock; false when another process holds it. A lock file that
-// cannot be created at all lets the program start.
+// Takes the lock; false when another process holds it, by the rule above.
 bool takeInstanceLock();
 
 // Tests: make the system's version query fail (true) or succeed (false).

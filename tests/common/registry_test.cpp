@@ -7,6 +7,8 @@
 #include "common/Setare_Printer.h"
 #include "platform/ProgramFolder.h"
 
+#include <functional>
+
 using platform::Variant;
 namespace rs = platform::RegistryStore;
 
@@ -150,27 +152,41 @@ TEST_F(Registry, AnEditedVendorRecordWins)
     EXPECT_TRUE(read(Cheie_Furnizor, "Fax").isEmpty());
 }
 
-TEST_F(Registry, AStoreThatCannotBeWritten)
+// A store that cannot be written is no missing key: each writer still does
+// what it can (the existing record is read, the missing keys stay missing),
+// then says so, naming the store.
+TEST_F(Registry, AStoreThatCannotBeWrittenIsReportedAfterTheWork)
 {
-    // A user who may only read: the existing record is still read, and the
-    // missing keys stay missing without an error.
     makeKey(Cheie_Furnizor);
     Scrie_Valoare(rs::HKEY_LOCAL_MACHINE, Cheie_Furnizor, "NumeFirma", Variant("Firma Citita"), 1);
+    makeKey(Cheie_Printer(2, "Birou"));
+    setPrintersForTests(QStringList{"Fara cheie", "Birou"});
     rs::setReadOnlyForTests(true);
     EXPECT_FALSE(Exista_Cheie(rs::HKEY_LOCAL_MACHINE, Cheie_Furnizor));   // not with the full mask
-    EXPECT_NO_THROW(Incarca_Date_Furnizor());
+    const QString why = "Nu am putut scrie registrul \"" + rs::storeFilePath() + "\": nu aveti drept de acces.";
+    const std::function<void()> writers[] = {[] { Seteaza_Hirtie_A4(2); }, [] { Incarca_Date_Furnizor(); },
+                                             [] { Scrie_Setari_Registru(); }};
+    for (const auto &writer : writers) {
+        try {
+            writer();
+            ADD_FAILURE() << "no error";
+        } catch (const Eroare &e) {
+            EXPECT_EQ(e.numar(), 75);
+            EXPECT_EQ(e.descriere(), why);
+        }
+    }
     EXPECT_EQ(Date_Furnizor::NumeFirma, "Firma Citita");
-    EXPECT_NO_THROW(Scrie_Setari_Registru());
     EXPECT_NE(Creeaza_Cheie(Cheie_Program, rs::HKEY_LOCAL_MACHINE), 0);
     rs::setReadOnlyForTests(false);
     EXPECT_FALSE(Exista_Cheie(rs::HKEY_LOCAL_MACHINE, Cheie_Program));
+    EXPECT_TRUE(read(Cheie_Printer(2, "Birou"), "printMediaReady").isEmpty());
 }
 
 TEST_F(Registry, NeverCreatedAndUnwritableGivesEmptyTexts)
 {
     rs::setReadOnlyForTests(true);
     Date_Furnizor::NumeFirma = "vechi";
-    EXPECT_NO_THROW(Incarca_Date_Furnizor());
+    EXPECT_THROW(Incarca_Date_Furnizor(), Eroare);
     EXPECT_EQ(Date_Furnizor::NumeFirma, "");
     EXPECT_EQ(Date_Furnizor::www, "");
 }

@@ -51,8 +51,10 @@ TEST_F(Leftovers, AStartRemovesOurTemporaryFilesAndKeepsTheUsers)
 
     EXPECT_TRUE(Main());
 
-    EXPECT_EQ(namesIn(database), (QStringList{".date.mdb.corvane-nou-copie", "Pozitionare.mdb", "date.mdb",
-                                              "date.mdb.bak", "date.mdb.corvane-nou-Ab12Cd", "settings.mdb"}));
+    // The single-copy lock is the start's own.
+    EXPECT_EQ(namesIn(database), (QStringList{".date.mdb.corvane-nou-copie", "Corvane.lock", "Pozitionare.mdb",
+                                              "date.mdb", "date.mdb.bak", "date.mdb.corvane-nou-Ab12Cd",
+                                              "settings.mdb"}));
     EXPECT_FALSE(QFile::exists(system + "/.pagini.ini.corvane-nou-x0X0x0"));
     EXPECT_FALSE(QFile::exists(system + "/.ListaPreferinte.txt.corvane-nou-QQQQQQ"));
     EXPECT_FALSE(QFile::exists(store + "/.registry.ini.corvane-nou-r3g1st"));

@@ -1,3 +1,5 @@
+#include "support/ChildProcess.h"
+#include "support/Fifo.h"
 #include "support/ShellFixture.h"
 
 #include "common/EU_Registrii_Operatii.h"
@@ -16,6 +18,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,7 +27,9 @@ namespace rs = platform::RegistryStore;
 
 namespace {
 
-const QString kLinePattern = QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4}( \\d\\d:\\d\\d:\\d\\d)?\\tSUB\\tMain - PORNIRE$");
+// A line that says why has the reason after a TAB.
+const QString kLinePattern =
+    QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4}( \\d\\d:\\d\\d:\\d\\d)?\\tSUB\\tMain - PORNIRE(?:\\t(.+))?$");
 
 void execSettings(const QString &sql)
 {
@@ -48,6 +53,14 @@ protected:
         for (const QString &line : lines)
             EXPECT_TRUE(form.match(line).hasMatch()) << line.toStdString();
         return lines;
+    }
+    // The reason each line gives ("" for a line that gives none).
+    QStringList reasons()
+    {
+        QStringList out;
+        for (const QString &line : logLines())
+            out.append(QRegularExpression(kLinePattern).match(line).captured(2));
+        return out;
     }
     static bool storeHasAnything() { return QFile::exists(rs::storeFilePath()); }
 
@@ -154,28 +167,32 @@ TEST_F(Startup, FailingStepsEachLeaveOneLine)
              execSettings("UPDATE Tbl_Setari SET valoare = 'paisprezece' WHERE nume = 'Declarant'");
              QFile::remove(platform::ProgramFolder::file("System/pagini.ini"));
          }, 2, [] { EXPECT_EQ(Semnatura, ""); EXPECT_EQ(RotZecStatistic, 2); EXPECT_EQ(Declarant, 0); }},
+        // The vendor's record and the program's records each fail, and say why.
         {"a registry store that does not parse",
          [] {
              QDir().mkpath(QFileInfo(rs::storeFilePath()).absolutePath());
              ASSERT_TRUE(shelltest::writeAll(rs::storeFilePath(), "[Software\\Talvorin\\EU\nNumeFirma=\"x"));
              rs::resetForTests();
-         }, 0,
-         [] {
+         }, 2,
+         [this] {
              EXPECT_EQ(Date_Furnizor::NumeFirma, "");
              EXPECT_EQ(shelltest::readAll(rs::storeFilePath()), "[Software\\Talvorin\\EU\nNumeFirma=\"x");
              EXPECT_EQ(Declarant, 14);
+             const QString why = "Registrul \"" + rs::storeFilePath() + "\" este deteriorat: linia 1: o cheie fara \"]\" la sfirsit.";
+             EXPECT_EQ(reasons(), (QStringList{"", why, why}));
          }},
-        {"a registry store that cannot be written", [] { rs::setReadOnlyForTests(true); }, 0,
-         [] {
+        {"a registry store that cannot be written", [] { rs::setReadOnlyForTests(true); }, 2,
+         [this] {
              EXPECT_EQ(Date_Furnizor::NumeFirma, "");
              EXPECT_EQ(Declarant, 14);
+             const QString why = "Nu am putut scrie registrul \"" + rs::storeFilePath() + "\": nu aveti drept de acces.";
+             EXPECT_EQ(reasons(), (QStringList{"", why, why}));
          }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         testsupport::TempProgramFolder own;
         ASSERT_TRUE(own.isValid());
-        Pornire::setInstanceLockPathForTests(own.path() + "/instance.lock");
         shelltest::resetGlobals();
         rs::setReadOnlyForTests(false);
         QFile::remove(rs::storeFilePath());
@@ -192,6 +209,127 @@ TEST_F(Startup, FailingStepsEachLeaveOneLine)
         Pornire::releaseInstanceLock();
         rs::setReadOnlyForTests(false);
     }
+}
+
+// A FIFO in the place of a file the start-up reads, whose open for reading
+// would wait for a writer for good: refused at once, through what the
+// start-up gives for a file it cannot read (for date.mdb its message and the
+// end, for any other one line in the log), and left as it is. A FIFO in the
+// log's place loses the line. Each start runs in a child with a time limit.
+TEST_F(Startup, AFifoInPlaceOfAFileItReadsIsRefusedAtOnce)
+{
+    const QString store = rs::storeFilePath();
+    const QString notRegular = "nu este un fisier obisnuit, ci o conducta (FIFO), un dispozitiv sau un soclu";
+    const QString storeWhy = "Nu am putut citi registrul \"" + store + "\": " + notRegular + ".";
+    const struct {
+        const char *what;
+        QString relative;   // under the program folder; empty for the registry store
+        bool started;
+        QStringList reasons;   // of the log's lines, "" for one that gives none
+    } cases[] = {
+        {"date.mdb", "System/DataBase/date.mdb", false, {}},
+        {"settings.mdb", "System/DataBase/settings.mdb", true, {""}},
+        {"pagini.ini", "System/pagini.ini", true, {""}},
+        {"the registry store", QString(), true, {storeWhy, storeWhy}},
+        {"the log, with a step that fails", "System/erori.txt", true, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempProgramFolder own;
+        ASSERT_TRUE(own.isValid());
+        shelltest::resetGlobals();
+        QFile::remove(store);
+        rs::resetForTests();
+        const QString fifo = c.relative.isEmpty() ? store : own.file(c.relative);
+        QDir().mkpath(QFileInfo(fifo).absolutePath());
+        ASSERT_TRUE(testsupport::putFifo(fifo));
+        if (c.relative == "System/erori.txt")
+            QFile::remove(own.file("System/pagini.ini"));
+        dialogs->answerMessage();
+        const testsupport::ChildResult child = testsupport::runWithTimeLimit([&](testsupport::ChildReport &report) {
+            report.add(Main() ? "pornit" : "oprit");
+            for (const QString &text : dialogs->messageTexts())
+                report.add(text);
+            return 0;
+        });
+        dialogs->clear();
+        ASSERT_TRUE(child.ran()) << child.failure.toStdString();
+        const QStringList shown =
+            c.started ? QStringList{"pornit"}
+                      : QStringList{"oprit", "EROARE INITIALIZARE\rNu exista : " + own.file("System/DataBase/date.mdb")};
+        EXPECT_EQ(child.items.join('\n').toStdString(), shown.join('\n').toStdString());
+        if (c.relative != "System/erori.txt") {
+            EXPECT_EQ(reasons().join('\n').toStdString(), c.reasons.join('\n').toStdString());
+        }
+        EXPECT_TRUE(testsupport::isFifo(fifo));
+        QFile::remove(fifo);
+    }
+}
+
+// A registry store that cannot be written: in a folder its user may only
+// read, or on a disk that is full. The start goes on; for each writer that
+// needed a write the log says, naming the store, that it could not be written
+// and why; the store stays byte for byte. It holds the vendor's record only,
+// so that the program's records need writing.
+TEST_F(Startup, AStoreThatCannotBeWrittenIsSaidInTheLog)
+{
+    const QString home = file("acasa");
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home));
+    const QString store = rs::storeFilePath();
+    ASSERT_TRUE(store.startsWith(home)) << store.toStdString();
+    const QString storeFolder = QFileInfo(store).absolutePath();
+    const QByteArray vendorOnly = "[HKEY_LOCAL_MACHINE\\Software\\Talvorin\\EU]\n\"NumeFirma\"=sz:\"Firma Citita\"\n";
+
+    for (const bool fullDisk : {false, true}) {
+        SCOPED_TRACE(fullDisk ? "a full disk" : "a folder that may only be read");
+        if (fullDisk && !testsupport::runningAsRoot())
+            GTEST_SKIP() << "mounting a small disk needs the superuser";
+        QFile::remove(Cale_Jurnal());
+        QFile::setPermissions(storeFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QDir(storeFolder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(storeFolder));
+        rs::resetForTests();
+        const auto step = [&](testsupport::ChildReport &report) {
+            if (fullDisk) {
+                QString why;
+                if (!testsupport::mountTmpfs(storeFolder, 16 * 1024, &why)) {
+                    report.add(why);
+                    return 2;
+                }
+                shelltest::writeAll(store, vendorOnly);
+                // Every byte of the disk taken.
+                QFile filler(storeFolder + "/umplutura");
+                filler.open(QIODevice::WriteOnly);
+                while (filler.write(QByteArray(512, 'u')) > 0 && filler.flush()) {
+                }
+            }
+            report.add(Main() ? "pornit" : "oprit");
+            report.add(Date_Furnizor::NumeFirma);
+            report.add(QString::fromUtf8(shelltest::readAll(store)));
+            return 0;
+        };
+        testsupport::ChildResult child;
+        if (fullDisk) {
+            testsupport::ChildConditions ownDisk;
+            ownDisk.ownMounts = true;
+            child = testsupport::runInChild(ownDisk, step);
+        } else {
+            ASSERT_TRUE(shelltest::writeAll(store, vendorOnly));
+            ASSERT_TRUE(QFile::setPermissions(store, QFileDevice::ReadOwner | QFileDevice::ReadOther));
+            ASSERT_TRUE(QFile::setPermissions(storeFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            child = testsupport::runningAsRoot() ? testsupport::runAsUnprivilegedOwner({folder.path()}, step)
+                                                 : testsupport::runInChild({}, step);
+        }
+        ASSERT_TRUE(child.ran()) << child.failure.toStdString();
+        EXPECT_EQ(child.items, (QStringList{"pornit", "Firma Citita", QString::fromUtf8(vendorOnly)}));
+        const QString why = fullDisk ? "Nu am putut scrie fisierul \"" + store + "\": discul este plin."
+                                     : "Nu am putut scrie registrul \"" + store + "\": nu aveti drept de acces.";
+        const QStringList expected = fullDisk ? QStringList{why} : QStringList{why, why};
+        EXPECT_EQ(reasons().join('\n').toStdString(), expected.join('\n').toStdString());
+    }
+    QFile::setPermissions(storeFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("HOME", savedHome);
 }
 
 TEST_F(Startup, ALockedDvvDatabaseGivesOneLineNotAHang)
@@ -324,25 +462,38 @@ TEST_F(Startup, ACrashedCopyLeavesNoLockBehind)
     EXPECT_EQ(dialogs->requests().size(), 1u);
 }
 
-TEST_F(Startup, TheLockLivesInTheUsersRuntimeOrTemporaryFolder)
+// The lock belongs to the program folder, beside date.mdb, and whatever the
+// umask of the user who made it, every user may open it for reading.
+TEST_F(Startup, TheLockLivesBesideTheDatabaseReadableByEveryone)
 {
-    Pornire::setInstanceLockPathForTests(QString());
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    const QString folder = !runtime.isEmpty() && QFileInfo(runtime).isDir() ? runtime : QDir::tempPath();
-    EXPECT_EQ(Pornire::instanceLockPath(), folder + "/Corvane-" + QString::number(::getuid()) + ".lock");
+    EXPECT_EQ(Pornire::instanceLockPath(), file("System/DataBase/Corvane.lock"));
+    const mode_t umask = ::umask(077);
+    const bool started = Main();
+    ::umask(umask);
+    EXPECT_TRUE(started);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(Pornire::instanceLockPath()).constData(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
 }
 
-TEST_F(Startup, SomeoneElsesFileUnderTheLocksNameDoesNotStopTheProgram)
+// What stands under the lock's name and is no file that can be locked (a
+// FIFO, a folder) says nothing of the copies that run: it is taken for a lock
+// that is held, at once, rather than waited on or passed over.
+TEST_F(Startup, SomethingElseUnderTheLocksNameCountsAsHeld)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "only the superuser can give the file to another user";
     const QByteArray path = QFile::encodeName(Pornire::instanceLockPath());
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::fchown(fd, 4242, 4242), 0);
-    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
-    EXPECT_TRUE(Main());
-    ::close(fd);
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "a FIFO" : "a folder");
+        ASSERT_EQ(fifo ? ::mkfifo(path.constData(), 0666) : ::mkdir(path.constData(), 0755), 0);
+        dialogs->expectMessage("Aplicatia ruleaza deja !");
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(Main());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_FALSE(storeHasAnything());
+        EXPECT_FALSE(QFile::exists(Cale_Jurnal()));
+        ASSERT_EQ(fifo ? ::unlink(path.constData()) : ::rmdir(path.constData()), 0);
+    }
 }
 
 // ------------------------------------------------------------------ splash

@@ -71,7 +71,6 @@ protected:
         platform::RegistryStore::resetForTests();
         platform::RegistryStore::setReadOnlyForTests(false);
         setPrintersForTests(QStringList());
-        Pornire::setInstanceLockPathForTests(folder.path() + QStringLiteral("/instance.lock"));
         Pornire::setVersionQueryFailsForTests(false);
         Pornire::Seteaza_Fereastra_Pornire(nullptr);
     }
