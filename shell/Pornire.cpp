@@ -18,9 +18,7 @@
 #include "platform/UserLocale.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QPointer>
 #include <QSysInfo>
 
@@ -143,16 +141,16 @@ bool takeInstanceLock()
         // A lock file of another user's that this one may only read: the
         // lock of the kernel needs no more.
         fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-        // No lock file, and none can be made: this user cannot write the
-        // folder of date.mdb, so this copy cannot change the database at all
-        // (SQLite could not make its journal there) and spoils nobody's work.
-        if (fd < 0 && errno == ENOENT)
-            return true;
-    } else if (errno == ENOENT) {
-        return true;   // no folder of the database: the start-up ends at its check of date.mdb
     }
-    if (fd < 0)
-        return false;   // a lock file that cannot be opened: another copy may hold it
+    if (fd < 0) {
+        // No lock file and none can be made, or no way into its folder: this
+        // user cannot change date.mdb, whose journal SQLite makes in the same
+        // folder, and spoils nobody's work (without the folder, the start-up
+        // ends at its check of date.mdb). A lock file that is there but
+        // cannot be opened may be held by another copy.
+        struct stat info {};
+        return ::stat(name.constData(), &info) != 0;
+    }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);

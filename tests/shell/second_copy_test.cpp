@@ -239,4 +239,15 @@ TEST_F(SecondCopyTest, WhoeverStartsFirstTheOtherIsRefused)
     EXPECT_TRUE(Main());
 }
 
+// A lock file that the other user cannot even open, left by hand: it cannot
+// tell whether a copy holds it, and takes it for held.
+TEST_F(SecondCopyTest, ALockFileThatCannotBeOpenedCountsAsHeld)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+    ASSERT_TRUE(shelltest::writeAll(Pornire::instanceLockPath(), QByteArray()));
+    ASSERT_EQ(::chmod(QFile::encodeName(Pornire::instanceLockPath()).constData(), 0600), 0);
+    EXPECT_EQ(runSecond(), (QStringList{"Aplicatia ruleaza deja !", "Main: 0"}));
+    EXPECT_TRUE(writtenBySecond().isEmpty());
+}
+
 } // namespace
