@@ -174,9 +174,7 @@ QString fileReason(sqlite3 *db, int rc)
     case EROFS:
     case EACCES:
     case EPERM:
-        if ((rc & 0xff) != SQLITE_FULL)
-            return FileReplacement::reasonText(system);
-        break;
+        return FileReplacement::reasonText(system);
     case RegularFile::NotRegular:
         return QStringLiteral("unul din fisierele ei (baza de date sau jurnalul de langa ea) %1")
             .arg(FileReplacement::reasonText(system));

@@ -185,6 +185,38 @@ TEST_F(Favourites, AFullDiskKeepsTheFileAsItWas)
               QStringList{"ListaPreferinte.txt"});
 }
 
+// The data folder is one its user may only read: adding says that the folder
+// was not added and why, naming the list, and the list stays byte for byte.
+TEST_F(Favourites, AReadOnlyFolderKeepsTheListAndSaysWhy)
+{
+    write("/date/sad\r\n");
+    const QByteArray before = file();
+    const QString system = folder.file(QStringLiteral("System"));
+    ASSERT_TRUE(QFile::setPermissions(system, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    dialogs->answerMessage();
+    const auto step = [&](testsupport::ChildReport &report) {
+        report.add(Adauga_Locatie_Preferata({"/date/sad"}, QStringLiteral("/date/nou")) ? "adaugat" : "neadaugat");
+        for (const platform::DialogRequest &r : dialogs->requests())
+            report.add(r.title + QLatin1Char('|') + r.text);
+        return 0;
+    };
+    const testsupport::ChildResult child = testsupport::runningAsRoot()
+                                               ? testsupport::runAsUnprivilegedOwner({folder.path()}, step)
+                                               : testsupport::runInChild({}, step);
+    dialogs->clear();
+    QFile::setPermissions(system, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_TRUE(child.ran()) << child.failure.toStdString();
+    EXPECT_EQ(child.items.join('\n').toStdString(),
+              QStringList({"neadaugat", "EROARE|Locatia /date/nou nu a fost adaugata in lista de preferinte.\rNu am "
+                                        "putut scrie fisierul \"" + Fisier_Lista_Preferinte()
+                                            + "\": nu aveti drept de acces."})
+                  .join('\n')
+                  .toStdString());
+    EXPECT_EQ(file(), before);
+    EXPECT_EQ(QDir(system).entryList({"*ListaPreferinte*"}, QDir::Files | QDir::Hidden),
+              QStringList{"ListaPreferinte.txt"});
+}
+
 // A FIFO in the list's place, whose open for reading would wait for good: the
 // window's list is left as it was, as for any list that cannot be read, and
 // adding to it says why it could not; the FIFO stays.
