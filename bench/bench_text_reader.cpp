@@ -1,8 +1,13 @@
-// Reading a 10 MB SAD-shaped fixed-width text: the text driver against decoding
-// and splitting the same bytes into lines. The driver keeps the decoded text and
-// where each line starts, and cuts a cell only when the import asks for it, so
-// what it adds to the bare reading (the schema, the line index, the checks)
-// should keep the whole read within 3x.
+// Reading a 10 MB SAD-shaped fixed-width text, in UTF-8 and in Windows-1250:
+// the text driver against the same work done the plain way, decoding the
+// bytes and noting where each line starts with a loop over the characters
+// into a vector. The driver keeps the decoded text and where each line starts,
+// and cuts a cell only when the import asks for it; besides, it reads its
+// schema, counts the lines first so that the index is made once at its size,
+// and looks for characters outside the BMP, and it must still be no slower
+// than the plain way. It prints, for each encoding, "<encoding>: text reader /
+// decoding and indexing the plain way: <ratio> (limit 1.00)", and fails when
+// a ratio is above its limit.
 #include "BenchSupport.h"
 
 #include "platform/FixedWidthReader.h"
@@ -12,6 +17,8 @@
 
 #include <QByteArray>
 #include <QString>
+
+#include <vector>
 
 namespace {
 
@@ -56,12 +63,26 @@ const QByteArray &tenMegabytes(bool windows1250)
     return out;
 }
 
-void BareDecodeAndSplit(benchmark::State &state)
+void BareDecodeAndIndex(benchmark::State &state)
 {
     const QByteArray &bytes = tenMegabytes(state.range(0) != 0);
     for (auto _ : state) {
-        const QStringList lines = platform::TextFile::splitLines(platform::TextFile::decode(bytes));
-        benchmark::DoNotOptimize(lines.size());
+        const QString text = platform::TextFile::decode(bytes);
+        std::vector<quint32> starts;
+        const QChar *p = text.constData();
+        const qsizetype n = text.size();
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (p[i] != u'\n' && p[i] != u'\r')
+                continue;
+            starts.push_back(quint32(start));
+            if (p[i] == u'\r' && i + 1 < n && p[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+        if (start < n)
+            starts.push_back(quint32(start));
+        benchmark::DoNotOptimize(starts.data());
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
@@ -83,7 +104,7 @@ void FixedWidthRead(benchmark::State &state)
 } // namespace
 
 // Argument: 0 = UTF-8 file, 1 = Windows-1250 file.
-BENCHMARK(BareDecodeAndSplit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareDecodeAndIndex)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(FixedWidthRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
@@ -92,16 +113,15 @@ int main(int argc, char **argv)
     bench::Collector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    int status = 0;
+    bench::Limits limits;
     for (const char *arg : {"0", "1"}) {
-        const std::string bare = std::string("BareDecodeAndSplit/") + arg, read = std::string("FixedWidthRead/") + arg;
-        if (!reporter.times.count(bare) || !reporter.times.count(read))
-            continue;
-        const double ratio = reporter.times[read] / reporter.times[bare];
-        std::printf("%s: text reader %.1f ms, decode and split %.1f ms, ratio %.2f (limit 3.00)\n",
-                    *arg == '0' ? "UTF-8" : "Windows-1250", reporter.times[read], reporter.times[bare], ratio);
-        if (ratio > 3.0)
-            status = 2;
+        const std::string bare = std::string("BareDecodeAndIndex/") + arg, read = std::string("FixedWidthRead/") + arg;
+        const double ratio = reporter.time(bare) > 0 ? reporter.time(read) / reporter.time(bare) : 0.0;
+        std::printf("%s: text reader %.1f ms, the plain way %.1f ms\n", *arg == '0' ? "UTF-8" : "Windows-1250",
+                    reporter.time(read), reporter.time(bare));
+        limits.check(std::string(*arg == '0' ? "UTF-8" : "Windows-1250")
+                         + ": text reader / decoding and indexing the plain way",
+                     ratio, 1.0);
     }
-    return status;
+    return limits.status();
 }

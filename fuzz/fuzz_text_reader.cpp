@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -84,6 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         check(reader.rowCount() <= lines.size() + 1 || (flags & 1));
         for (int r = 0; r < reader.rowCount(); ++r) {
             check(int(reader.row(r).size()) == reader.columnCount());
+            // All columns at once cut the same cells as one at a time.
+            std::vector<QStringView> cells(std::size_t(reader.columnCount()));
+            reader.cells(r, cells.data());
+            for (int c = 0; c < reader.columnCount(); ++c)
+                check(cells[std::size_t(c)] == reader.cell(r, c));
             for (const platform::Variant &v : reader.row(r)) {
                 if (v.isText()) {
                     const QString t = v.text();
@@ -99,6 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             check(reader.rowCount() == qMax(0, int(lines.size()) - header));
             for (int r = 0; r < reader.rowCount(); ++r) {
                 const QString &line = lines[r + header];
+                check(reader.line(r) == line);
                 check(reader.cell(r, 0) == column(line, 0, 90));
                 check(reader.cell(r, 1) == column(line, 90, 90));
             }

@@ -324,21 +324,23 @@ namespace {
 
 // Where the characters from b to e end once the blanks after them are
 // dropped. The left half of a SAD line is padded with blanks to its full
-// width, so they are looked at eight a step where the processor can.
+// width, so they are looked at sixteen a step where the processor can.
 qsizetype endWithoutBlanks(const char16_t *t, qsizetype b, qsizetype e)
 {
 #if defined(__SSE2__)
-    const __m128i space = _mm_set1_epi16(u' ');
-    const __m128i tab = _mm_set1_epi16(u'\t');
-    while (e - b >= 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + e - 8));
-        const auto blank = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, space), _mm_cmpeq_epi16(v, tab))));
-        if (blank != 0xFFFF) {
-            // Two bits a character: the highest bit not blank names the last character kept.
-            const int highest = 31 - std::countl_zero(~blank & 0xFFFFu);
-            return e - 8 + highest / 2 + 1;
-        }
-        e -= 8;
+    // Packed to bytes with unsigned saturation, a blank or a tab stays itself
+    // and no other character becomes one.
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i tab = _mm_set1_epi8('\t');
+    while (e - b >= 16) {
+        const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + e - 16));
+        const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + e - 8));
+        const __m128i v = _mm_packus_epi16(lo, hi);
+        const auto blank = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, tab))));
+        if (blank != 0xFFFF)
+            // The highest bit not blank names the last character kept.
+            return e - 16 + (31 - std::countl_zero(~blank & 0xFFFFu)) + 1;
+        e -= 16;
     }
 #endif
     while (e > b && isBlank(t[e - 1]))
@@ -382,55 +384,125 @@ Variant columnValue(const TextColumn &column, QStringView trimmed, QChar decimal
 
 bool isSurrogate(char16_t c) { return (c & 0xF800) == 0xD800; }
 
-struct LineSpan {
-    qsizetype end;     // the first CR or LF, or the end of the text
-    bool surrogates;   // whether the line holds any; without, a QChar is a character
-};
-
-// The line that starts at pos. Every character of the file passes through
-// here, so eight are looked at a step where the processor can (SSE2: every
-// x86-64 has it).
-LineSpan lineFrom(const char16_t *p, qsizetype pos, qsizetype n)
-{
-    qsizetype i = pos;
-    bool surrogates = false;
+// Every character of the file passes through the two loops below, so sixteen
+// are looked at a step where the processor can (SSE2: every x86-64 has it).
+// They read the decoded characters, or, when every character was decoded
+// from one byte (ASCII, Windows-1250), the bytes themselves: half the memory
+// to go through, and a CR or an LF is the same byte. Characters are packed
+// to bytes with unsigned saturation: a CR or an LF stays itself and no other
+// character becomes one; a surrogate (negative as a 16-bit number) becomes 0,
+// as does only U+0000.
 #if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi16(u'\r');
-    const __m128i lf = _mm_set1_epi16(u'\n');
-    const __m128i top = _mm_set1_epi16(static_cast<short>(0xF800));
-    const __m128i surrogate = _mm_set1_epi16(static_cast<short>(0xD800));
-    for (; n - i >= 8; i += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-        const auto ends = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, cr), _mm_cmpeq_epi16(v, lf))));
-        const auto pairs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, top), surrogate)));
-        if (ends) {
-            const int first = std::countr_zero(ends);
-            // Only the characters before the line end belong to the line.
-            return {i + first / 2, surrogates || (pairs & ((1u << first) - 1)) != 0};
-        }
-        surrogates = surrogates || pairs != 0;
-    }
-#endif
-    for (; i < n; ++i) {
-        if (p[i] == u'\r' || p[i] == u'\n')
-            return {i, surrogates};
-        surrogates = surrogates || isSurrogate(p[i]);
-    }
-    return {n, surrogates};
+__m128i sixteenAt(const char16_t *p)
+{
+    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 8));
+    return _mm_packus_epi16(lo, hi);
 }
 
-// How many lines the text has: each line end ends one, and characters after
-// the last line end make one more.
-qsizetype lineCount(const char16_t *p, qsizetype n)
-{
+__m128i sixteenAt(const unsigned char *p) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p)); }
+#endif
+
+// What one look at the whole text tells: how many lines it has (each line end
+// ends one, a CR LF pair being one line end, and characters after the last
+// line end make one more) and whether it holds any surrogate. It looks at the
+// characters, or at the bytes they were decoded from: a CR or an LF byte is
+// the character in UTF-8 and in Windows-1250 alike, and only the lead byte of
+// a four-byte UTF-8 sequence (0xF0 and above) gives a surrogate pair.
+struct TextShape {
     qsizetype lines = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (p[i] == u'\n')
-            ++lines;
-        else if (p[i] == u'\r' && !(i + 1 < n && p[i + 1] == u'\n'))
-            ++lines;
+    bool surrogates = false;
+};
+
+enum class Units { Characters, Windows1250, Utf8 };
+
+template <Units units, typename Char>
+TextShape shapeOf(const Char *p, qsizetype n)
+{
+    constexpr bool wide = units == Units::Characters;
+    constexpr bool utf8 = units == Units::Utf8;
+    TextShape shape;
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i leadOfFour = _mm_set1_epi8(static_cast<char>(0xF0));
+    __m128i surrogates = zero;
+    // The line ends are counted a byte lane each (a lane that holds one
+    // subtracts -1) and gathered before a lane could overflow. The character
+    // after the sixteen is looked at too: an LF there ends the line of a CR
+    // at the sixteenth.
+    while (n - i > 16) {
+        __m128i counts = zero;
+        for (int block = 0; block < 255 && n - i > 16; ++block, i += 16) {
+            const __m128i bytes = sixteenAt(p + i);
+            const __m128i next = sixteenAt(p + i + 1);
+            const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(bytes, lf),
+                                              _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(bytes, cr)));
+            counts = _mm_sub_epi8(counts, ends);
+            if (wide && _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)) != 0)
+                for (qsizetype k = i; k < i + 16; ++k)
+                    shape.surrogates = shape.surrogates || isSurrogate(p[k]);
+            if (utf8)
+                surrogates = _mm_or_si128(surrogates, _mm_cmpeq_epi8(_mm_max_epu8(bytes, leadOfFour), bytes));
+        }
+        const __m128i sums = _mm_sad_epu8(counts, zero);
+        shape.lines += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
     }
-    return lines + (n > 0 && p[n - 1] != u'\n' && p[n - 1] != u'\r' ? 1 : 0);
+    shape.surrogates = shape.surrogates || _mm_movemask_epi8(surrogates) != 0;
+#endif
+    for (; i < n; ++i) {
+        if (p[i] == u'\n' || (p[i] == u'\r' && !(i + 1 < n && p[i + 1] == u'\n')))
+            ++shape.lines;
+        shape.surrogates = shape.surrogates || (wide && isSurrogate(p[i])) || (utf8 && p[i] >= 0xF0);
+    }
+    if (n > 0 && p[n - 1] != u'\n' && p[n - 1] != u'\r')
+        ++shape.lines;
+    return shape;
+}
+
+// Writes where every line of the text starts to `starts` (which holds a place
+// for each), in order, and returns how many were written: at most `skip` of
+// the first lines are left out. A text of a million empty lines costs a few
+// instructions a line.
+template <typename Char>
+qsizetype lineStarts(const Char *p, qsizetype n, quint32 *starts, int skip)
+{
+    quint32 *out = starts;
+    qsizetype lineStart = 0;
+    // The LF of a CR LF pair, which ends no line of its own.
+    qsizetype pairedLf = -1;
+    const auto end = [&](qsizetype at) {
+        if (at == pairedLf)
+            return;
+        if (skip > 0)
+            --skip;
+        else
+            *out++ = quint32(lineStart);
+        lineStart = at + 1;
+        if (p[at] == u'\r' && at + 1 < n && p[at + 1] == u'\n') {
+            pairedLf = at + 1;
+            lineStart = at + 2;
+        }
+    };
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; n - i >= 16; i += 16) {
+        const __m128i bytes = sixteenAt(p + i);
+        auto ends = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
+        for (; ends; ends &= ends - 1)
+            end(i + std::countr_zero(ends));
+    }
+#endif
+    for (; i < n; ++i)
+        if (p[i] == u'\r' || p[i] == u'\n')
+            end(i);
+    if (lineStart < n && skip == 0)
+        *out++ = quint32(lineStart);
+    return out - starts;
 }
 
 // Where `count` characters from pos end, a pair of surrogates being one.
@@ -471,10 +543,19 @@ bool FixedWidthReader::readBytes(const TextSchema &schema, const QString &fileNa
                                              .arg(fileName));
 
     QString text;
+    // Where the characters start in the bytes; -1 for a decoding that takes
+    // two bytes a character. utf8: the bytes are UTF-8 (else Windows-1250).
+    qsizetype bytesOffset = 0;
+    bool utf8 = false;
     switch (charsetFromName(table->characterSet).value_or(Charset::Auto)) {
-    case Charset::Auto:
-        text = TextFile::decode(bytes);
+    case Charset::Auto: {
+        TextFile::Encoding encoding{};
+        text = TextFile::decode(bytes, &encoding);
+        utf8 = encoding != TextFile::Encoding::Windows1250;
+        if (encoding == TextFile::Encoding::Utf8WithBom)
+            bytesOffset = 3;
         break;
+    }
     case Charset::Utf8: {
         // The bytes after a BOM are looked at where they are, not copied.
         const qsizetype bom = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
@@ -482,6 +563,8 @@ bool FixedWidthReader::readBytes(const TextSchema &schema, const QString &fileNa
         if (!TextFile::isValidUtf8(body))
             return fail(Error::BadText, QStringLiteral("Textul fisierului \"%1\" nu este scris in UTF-8.").arg(fileName));
         text = QString::fromUtf8(body);
+        bytesOffset = bom;
+        utf8 = true;
         break;
     }
     case Charset::Windows1250:
@@ -493,6 +576,7 @@ bool FixedWidthReader::readBytes(const TextSchema &schema, const QString &fileNa
         if (size % 2 != 0)
             return fail(Error::BadText, QStringLiteral("Textul fisierului \"%1\" nu este scris in UTF-16 (are un numar impar de octeti).").arg(fileName));
         text = QString(size / 2, Qt::Uninitialized);
+        bytesOffset = -1;
         if (size > 0)
             std::memcpy(text.data(), bytes.constData() + bom, std::size_t(size));
         // Little-endian on disk; swap on a big-endian host.
@@ -511,43 +595,49 @@ bool FixedWidthReader::readBytes(const TextSchema &schema, const QString &fileNa
         return fail(Error::FileUnreadable, QStringLiteral("Fisierul \"%1\" este prea mare (%2 caractere).")
                                                .arg(fileName).arg(n));
 
-    // The lines are counted first, so that the index is made once at its size.
-    std::vector<quint32> starts;
-    starts.reserve(std::size_t(lineCount(chars, n)));
-    bool surrogates = false;
-    qsizetype lineStart = 0;
-    int lineNo = 0;
-    while (lineStart < n) {
-        const auto [lineEnd, lineSurrogates] = lineFrom(chars, lineStart, n);
-        surrogates = surrogates || lineSurrogates;
-        ++lineNo;
-        if (!(header && lineNo == 1)) {
-            if (rejectLongLines_ && lineEnd - lineStart > totalWidth) {
-                const qsizetype characters = lineSurrogates ? characterCount(chars, lineStart, lineEnd)
-                                                            : lineEnd - lineStart;
-                if (characters > totalWidth)
-                    return fail(Error::LineTooLong,
-                                QStringLiteral("Linia %1 a fisierului \"%2\" are %3 caractere; descrierea permite %4.")
-                                    .arg(lineNo).arg(fileName).arg(characters).arg(totalWidth));
-            }
-            starts.push_back(quint32(lineStart));
+    // The lines are counted first, so that the index is made once at its size
+    // (a text of line feeds has as many lines as bytes): in the bytes, where
+    // the text was decoded from bytes, half as many to go through. Where every
+    // character is one byte, the lines start where they start in the bytes.
+    const auto *source = bytesOffset >= 0 ? reinterpret_cast<const unsigned char *>(bytes.constData()) + bytesOffset
+                                          : nullptr;
+    const qsizetype sourceSize = bytes.size() - bytesOffset;
+    const TextShape shape = !source ? shapeOf<Units::Characters>(chars, n)
+                            : utf8  ? shapeOf<Units::Utf8>(source, sourceSize)
+                                    : shapeOf<Units::Windows1250>(source, sourceSize);
+    std::vector<quint32> starts(std::size_t(shape.lines));
+    starts.resize(std::size_t(source && sourceSize == n ? lineStarts(source, n, starts.data(), header ? 1 : 0)
+                                                        : lineStarts(chars, n, starts.data(), header ? 1 : 0)));
+    if (rejectLongLines_) {
+        for (std::size_t row = 0; row < starts.size(); ++row) {
+            qsizetype lineEnd = row + 1 < starts.size() ? qsizetype(starts[row + 1]) : n;
+            while (lineEnd > qsizetype(starts[row]) && (chars[lineEnd - 1] == u'\n' || chars[lineEnd - 1] == u'\r'))
+                --lineEnd;
+            if (lineEnd - starts[row] <= totalWidth)
+                continue;
+            const qsizetype characters = shape.surrogates ? characterCount(chars, starts[row], lineEnd)
+                                                          : lineEnd - starts[row];
+            if (characters > totalWidth)
+                return fail(Error::LineTooLong,
+                            QStringLiteral("Linia %1 a fisierului \"%2\" are %3 caractere; descrierea permite %4.")
+                                .arg(qsizetype(row) + 1 + (header ? 1 : 0))
+                                .arg(fileName)
+                                .arg(characters)
+                                .arg(totalWidth));
         }
-        lineStart = lineEnd;
-        if (lineStart < n)
-            lineStart += (chars[lineStart] == u'\r' && lineStart + 1 < n && chars[lineStart + 1] == u'\n') ? 2 : 1;
     }
 
     columns_ = table->columns;
     decimal_ = table->decimalSymbol.value_or(UserLocale::decimalSeparator());
     text_ = std::move(text);
     lineStarts_ = std::move(starts);
-    surrogates_ = surrogates;
+    surrogates_ = shape.surrogates;
     return true;
 }
 
-QStringView FixedWidthReader::cell(int row, int column) const
+QStringView FixedWidthReader::line(int row) const
 {
-    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+    if (row < 0 || row >= rowCount())
         return {};
     const auto *chars = reinterpret_cast<const char16_t *>(text_.constData());
     const qsizetype start = lineStarts_[std::size_t(row)];
@@ -557,19 +647,44 @@ QStringView FixedWidthReader::cell(int row, int column) const
         --end;
     if (end > start && chars[end - 1] == u'\r')
         --end;
+    return QStringView(chars + start, end - start);
+}
+
+QStringView FixedWidthReader::cellOf(QStringView line, int column) const
+{
+    const auto *chars = reinterpret_cast<const char16_t *>(line.data());
+    const qsizetype end = line.size();
     const TextColumn &c = columns_[std::size_t(column)];
     qsizetype b, e;
     if (!surrogates_) {
-        b = std::min(end, start + c.start);
+        b = std::min(end, qsizetype(c.start));
         e = std::min(end, b + c.width);
     } else {
-        b = advance(chars, start, end, c.start);
+        b = advance(chars, 0, end, c.start);
         e = advance(chars, b, end, c.width);
     }
-    while (b < e && isBlank(text_[b]))
+    while (b < e && isBlank(line[b]))
         ++b;
     e = endWithoutBlanks(chars, b, e);
     return QStringView(chars + b, e - b);
+}
+
+QStringView FixedWidthReader::cell(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return {};
+    return cellOf(line(row), column);
+}
+
+void FixedWidthReader::cells(int row, QStringView *cells) const
+{
+    const QStringView text = line(row);
+    if (text.isEmpty()) {
+        std::fill(cells, cells + columnCount(), QStringView());
+        return;
+    }
+    for (int c = 0; c < columnCount(); ++c)
+        cells[c] = cellOf(text, c);
 }
 
 Variant FixedWidthReader::value(int row, int column) const

@@ -116,6 +116,12 @@ public:
     // (valid until the next read); empty when the column is blank or the line
     // does not reach it, or the row or column does not exist.
     QStringView cell(int row, int column) const;
+    // The cells of a row, all columns at once: columnCount() views to `cells`.
+    void cells(int row, QStringView *cells) const;
+    // The characters of a row's line as they stand, without its line end.
+    QStringView line(int row) const;
+    // The whole text read; lines, cells and values are views into it.
+    QStringView text() const { return text_; }
     // The value as the driver gives it (Null for a blank column, a number for
     // a number column); Null outside the rows and columns.
     Variant value(int row, int column) const;
@@ -126,6 +132,7 @@ public:
 
 private:
     bool fail(Error error, const QString &text);
+    QStringView cellOf(QStringView line, int column) const;
 
     bool rejectLongLines_ = false;
     std::vector<TextColumn> columns_;

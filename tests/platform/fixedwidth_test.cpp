@@ -185,6 +185,62 @@ TEST(FixedWidthRead, LineEndsOfEveryKind)
     EXPECT_EQ(reader.rowCount(), 0);
 }
 
+// The lines are found sixteen characters at a time, in the bytes where every
+// character is one byte and in the characters otherwise, and counted first in
+// lanes gathered every 255 blocks: line ends of every kind at every place
+// around those steps (a CR ending one block and its LF beginning the next
+// among them), in every decoding, give the lines that splitLines gives.
+TEST(FixedWidthRead, LinesAgreeWithTheTextWhereverTheLineEndsFall)
+{
+    const char *const ends[] = {"\n", "\r\n", "\r"};
+    struct Encoding {
+        const char *name;
+        QString letter;
+        QByteArray (*encode)(const QString &);
+        const char *charset;
+    };
+    const Encoding encodings[] = {
+        {"ASCII", QStringLiteral("a"), [](const QString &t) { return t.toUtf8(); }, ""},
+        {"UTF-8 with a BOM", QStringLiteral("a"), [](const QString &t) { return "\xEF\xBB\xBF" + t.toUtf8(); }, ""},
+        {"UTF-8, two bytes a letter", QString::fromUtf8("ă"), [](const QString &t) { return t.toUtf8(); }, ""},
+        {"UTF-8 beyond the BMP", QString::fromUtf8("\xF0\x9F\x98\x80"), [](const QString &t) { return t.toUtf8(); },
+         ""},
+        {"Windows-1250", QString::fromUtf8("ţ"), &platform::TextFile::encodeWindows1250, ""},
+        {"UTF-16", QString::fromUtf8("ă"),
+         [](const QString &t) {
+             return QByteArray(reinterpret_cast<const char *>(t.utf16()), t.size() * 2);
+         },
+         "CharacterSet=Unicode\n"},
+    };
+    for (const Encoding &e : encodings) {
+        SCOPED_TRACE(e.name);
+        // Lines of 0 to 37 characters, the line ends taking turns, over more
+        // than 255 blocks of sixteen; the letter now and then.
+        QString text = QStringLiteral("antet\n");
+        for (int i = 0; text.size() < 6000; ++i) {
+            QString line;
+            for (int k = 0; k < (i * 7) % 38; ++k)
+                line += k % 11 == 5 ? e.letter : QString(QLatin1Char(char('b' + k % 20)));
+            text += line + QLatin1String(ends[i % 3]);
+        }
+        for (const QString &t : {text, text + QStringLiteral("fara sfarsit")}) {
+            const QString schema = QStringLiteral("[t.txt]\nFormat=FixedLength\n") + QLatin1String(e.charset)
+                                   + QStringLiteral("Col1=A Text Width 10\nCol2=B Text Width 20\n");
+            FixedWidthReader reader;
+            ASSERT_TRUE(reader.readBytes(schema, QStringLiteral("t.txt"), e.encode(t))) << reader.errorText().toStdString();
+            const QStringList lines = platform::TextFile::splitLines(t).mid(1);
+            ASSERT_EQ(reader.rowCount(), lines.size());
+            for (int r = 0; r < reader.rowCount(); ++r) {
+                ASSERT_EQ(reader.line(r), lines[r]) << r;
+                QStringView cells[2];
+                reader.cells(r, cells);
+                for (int c = 0; c < 2; ++c)
+                    ASSERT_EQ(cells[c], reader.cell(r, c)) << r << " " << c;
+            }
+        }
+    }
+}
+
 TEST(FixedWidthRead, HeaderSettingOfTheSectionWinsOverTheCallers)
 {
     const QByteArray bytes("first\nsecond\n");
