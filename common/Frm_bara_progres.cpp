@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QScreen>
 
+#include <time.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -29,6 +31,19 @@ int procentIntreg(double percent)
                                : whole;
     return int(std::clamp(rounded, 0.0, 100.0));
 }
+
+qint64 nanosecunde(clockid_t ceas)
+{
+    timespec t{};
+    clock_gettime(ceas, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+#if defined(CLOCK_MONOTONIC_COARSE)
+constexpr clockid_t Ceas_Grosier = CLOCK_MONOTONIC_COARSE;
+#else
+constexpr clockid_t Ceas_Grosier = CLOCK_MONOTONIC;
+#endif
 
 } // namespace
 
@@ -93,28 +108,74 @@ void Frm_bara_progres::Inchide()
         platform::Forms::unload(w);
 }
 
-void Frm_bara_progres::Pas(const QString &text, double percent)
+// A text of a million short lines has a step for each, far more than the
+// screen can show: painting every one kept the user waiting half a minute. So
+// a step is shown when the bar moves, and otherwise once a frame of the screen
+// has passed since the last one was shown; the label always holds the text
+// that is on the screen.
+//
+// Whether a frame has passed is asked at every step, and an import has a step
+// for every line of its file: reading the monotonic clock each time (about
+// 20 ns) would cost more than the rest of the step. The coarse clock costs a
+// few ns; it tells the time of the system's last tick, never later than the
+// monotonic clock. So a step is due at once when the coarse clock has reached
+// the frame's end, and the monotonic clock is read only on the first step
+// after each tick: a frame's end is seen at most a tick late, and a step that
+// comes after a pause sees it exactly.
+bool Frm_bara_progres::deArata(int whole)
 {
-    if (!g_repaint)
-        return;
-    // A text of a million short lines has a step for each, far more than the
-    // screen can show: painting every one kept the user waiting half a
-    // minute. So a step is shown when the bar moves, and otherwise once a
-    // frame of the screen has passed since the last one was shown; the label
-    // always holds the text that is on the screen.
-    const int whole = procentIntreg(percent);
-    const bool bara = whole != procentAratat_;
-    if (!bara && ultimaPictare_.isValid() && ultimaPictare_.elapsed() < Interval_Pictare_Ms)
-        return;
+    if (whole != procentAratat_ || !aratat_)
+        return true;
+    const qint64 grosier = nanosecunde(Ceas_Grosier);
+    if (grosier >= termen_)
+        return true;
+    if (grosier == ultimaBataie_)
+        return false;
+    ultimaBataie_ = grosier;
+    return nanosecunde(CLOCK_MONOTONIC) >= termen_;
+}
+
+void Frm_bara_progres::arata(const QString &text, double percent, int whole)
+{
     titlu_->setText(text);
-    if (bara) {
+    if (whole != procentAratat_) {
         procentAratat_ = whole;
         // The bar's own repaint paints the label's new text with it.
         bara_->setPercent(percent);
     } else {
         titlu_->repaint();
     }
-    ultimaPictare_.start();
+    aratat_ = true;
+    termen_ = nanosecunde(CLOCK_MONOTONIC) + qint64(Interval_Pictare_Ms) * 1000000;
+    ultimaBataie_ = nanosecunde(Ceas_Grosier);
+}
+
+// The whole percentage of a step; a step near the one shown is known without
+// rounding (nothing within 0.49 of a whole number rounds elsewhere).
+int Frm_bara_progres::procentDe(double percent) const
+{
+    return std::fabs(percent - procentAratat_) < 0.49 ? procentAratat_ : procentIntreg(percent);
+}
+
+void Frm_bara_progres::Pas(const QString &text, double percent)
+{
+    if (!g_repaint)
+        return;
+    const int whole = procentDe(percent);
+    if (deArata(whole))
+        arata(text, percent, whole);
+}
+
+void Frm_bara_progres::Pas_Numarat(const QString &prefix, long long number, double percent)
+{
+    if (!g_repaint)
+        return;
+    const int whole = procentDe(percent);
+    if (!deArata(whole))
+        return;
+    text_ = prefix;
+    text_ += QString::number(number);
+    arata(text_, percent, whole);
 }
 
 void Frm_bara_progres::setRepaintForBenchmark(bool repaint) { g_repaint = repaint; }

@@ -9,7 +9,7 @@
 #include "common/Progres.h"
 #include "platform/Forms.h"
 
-#include <QElapsedTimer>
+#include <QString>
 
 class QLabel;
 namespace PelorinLib {
@@ -34,6 +34,8 @@ public:
     // or when Interval_Pictare_Ms have passed since the last step was shown.
     // A step that is not shown changes nothing.
     void Pas(const QString &text, double percent) override;
+    // The same, with the text built only when the step is shown.
+    void Pas_Numarat(const QString &prefix, long long number, double percent) override;
 
     // About one frame of the screen.
     static constexpr int Interval_Pictare_Ms = 16;
@@ -47,8 +49,16 @@ public:
     static void setRepaintForBenchmark(bool repaint);
 
 private:
+    int procentDe(double percent) const;
+    // Whether a step at the whole percentage `whole` is to be shown now.
+    bool deArata(int whole);
+    void arata(const QString &text, double percent, int whole);
+
     QLabel *titlu_ = nullptr;
     PelorinLib::Pelorin *bara_ = nullptr;
     int procentAratat_ = 0;   // what the bar shows; it starts at 0
-    QElapsedTimer ultimaPictare_;   // since the label was last painted; invalid before the first step
+    bool aratat_ = false;     // whether a step was shown since the window was made
+    qint64 termen_ = 0;       // when the next step is due without the bar moving (monotonic clock, ns)
+    qint64 ultimaBataie_ = 0; // the coarse clock when the monotonic one was last read
+    QString text_;            // the text of a counted step, built anew in one buffer
 };

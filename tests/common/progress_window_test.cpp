@@ -103,46 +103,61 @@ TEST_F(ProgressWindow, FractionsOfAPercentGoToTheEvenWholeNumber)
     }
 }
 
+// The same rule for a step given as its text and for a counted step, whose
+// text the window builds only when it shows it.
 TEST_F(ProgressWindow, AStepIsShownWhenTheBarMovesOrAFrameHasPassed)
 {
-    Frm_bara_progres *w = Frm_bara_progres::Arata();
-    Paints paints;
-    // Kept busy as an import keeps the thread: time passes, no event runs.
-    const auto busy = [](int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) {
-        }
-    };
-    w->Pas(QStringLiteral("Se citesc datele .......... 1"), 0.4);   // still 0 %, but the first step
-    EXPECT_EQ(paints.label(), 1);
-    EXPECT_EQ(paints.bar(), 0);
-    // Started before step 2, so it has run at least as long as the window's
-    // own count since that step was shown.
-    QElapsedTimer sincePas2;
-    sincePas2.start();
-    w->Pas(QStringLiteral("Se citesc datele .......... 2"), 0.8);   // 1 %: the bar paints both
-    EXPECT_EQ(paints.label(), 2);
-    EXPECT_EQ(paints.bar(), 1);
-    EXPECT_EQ(w->Bara_Titlu()->text(), QStringLiteral("Se citesc datele .......... 2"));
-    // Within a frame and the bar still at 1 %: nothing changes on the screen.
-    // (A machine so busy that this process stood still for a frame in
-    // between would rightly show it; that is not what is looked at here.)
-    w->Pas(QStringLiteral("Se citesc datele .......... 3"), 1.2);
-    if (sincePas2.elapsed() < Frm_bara_progres::Interval_Pictare_Ms) {
+    const QString prefix = QStringLiteral("Se citesc datele .......... ");
+    for (const bool numarat : {false, true}) {
+        SCOPED_TRACE(numarat ? "counted steps" : "steps with their text");
+        Frm_bara_progres::Inchide();
+        platform::Forms::destroyUnloaded();
+        Frm_bara_progres *w = Frm_bara_progres::Arata();
+        const auto pas = [&](int k, double percent) {
+            if (numarat)
+                w->Pas_Numarat(prefix, k, percent);
+            else
+                w->Pas(prefix + QString::number(k), percent);
+        };
+        Paints paints;
+        // Kept busy as an import keeps the thread: time passes, no event runs.
+        const auto busy = [](int ms) {
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < ms) {
+            }
+        };
+        pas(1, 0.4);   // still 0 %, but the first step
+        EXPECT_EQ(paints.label(), 1);
+        EXPECT_EQ(paints.bar(), 0);
+        EXPECT_EQ(w->Bara_Titlu()->text(), QStringLiteral("Se citesc datele .......... 1"));
+        // Started before step 2, so it has run at least as long as the window's
+        // own count since that step was shown.
+        QElapsedTimer sincePas2;
+        sincePas2.start();
+        pas(2, 0.8);   // 1 %: the bar paints both
         EXPECT_EQ(paints.label(), 2);
+        EXPECT_EQ(paints.bar(), 1);
         EXPECT_EQ(w->Bara_Titlu()->text(), QStringLiteral("Se citesc datele .......... 2"));
+        // Within a frame and the bar still at 1 %: nothing changes on the screen.
+        // (A machine so busy that this process stood still for a frame in
+        // between would rightly show it; that is not what is looked at here.)
+        pas(3, 1.2);
+        if (sincePas2.elapsed() < Frm_bara_progres::Interval_Pictare_Ms) {
+            EXPECT_EQ(paints.label(), 2);
+            EXPECT_EQ(w->Bara_Titlu()->text(), QStringLiteral("Se citesc datele .......... 2"));
+        }
+        const int shown = paints.label();   // 2, unless the machine stood still
+        busy(Frm_bara_progres::Interval_Pictare_Ms + 4);
+        pas(4, 1.3);
+        EXPECT_EQ(paints.label(), shown + 1);
+        EXPECT_EQ(paints.bar(), 1);
+        EXPECT_EQ(w->Bara_Titlu()->text(), QStringLiteral("Se citesc datele .......... 4"));
+        // Nothing is left waiting for the event loop.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(paints.label(), shown + 1);
+        EXPECT_EQ(paints.bar(), 1);
     }
-    const int shown = paints.label();   // 2, unless the machine stood still
-    busy(Frm_bara_progres::Interval_Pictare_Ms + 4);
-    w->Pas(QStringLiteral("Se citesc datele .......... 4"), 1.3);
-    EXPECT_EQ(paints.label(), shown + 1);
-    EXPECT_EQ(paints.bar(), 1);
-    EXPECT_EQ(w->Bara_Titlu()->text(), QStringLiteral("Se citesc datele .......... 4"));
-    // Nothing is left waiting for the event loop.
-    QCoreApplication::processEvents();
-    EXPECT_EQ(paints.label(), shown + 1);
-    EXPECT_EQ(paints.bar(), 1);
 }
 
 TEST_F(ProgressWindow, AMillionStepsTakeLessThanASecond)
