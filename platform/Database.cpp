@@ -471,6 +471,16 @@ void Statement::bindInteger(int index, long long value)
              rc);
 }
 
+void Statement::bindTextView(int index, QByteArrayView utf8)
+{
+    // An empty view may point nowhere; SQLite would bind that as NULL, not as an empty text.
+    const int rc = sqlite3_bind_text(stmt_, index, utf8.data() ? utf8.data() : "", int(utf8.size()), SQLITE_STATIC);
+    if (rc != SQLITE_OK)
+        fail(QStringLiteral("Parametrul ") + QString::number(index)
+                 + QStringLiteral(" al comenzii \"%1\" nu poate fi dat: %2."),
+             rc);
+}
+
 void Statement::bindAll(const Params &params)
 {
     const int expected = sqlite3_bind_parameter_count(stmt_);

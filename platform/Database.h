@@ -25,6 +25,7 @@
 // of any of them is refused instead of keeping the program waiting.
 #include "platform/Variant.h"
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <memory>
@@ -88,6 +89,11 @@ public:
 
     void bind(int index, const Variant &value);   // 1-based
     void bindInteger(int index, long long value);
+    // Text already in UTF-8, bound where it stands: the bytes are not copied,
+    // so they must stay as they are until the statement is reset or the
+    // parameter is bound again. For a statement run many times with texts
+    // the caller holds anyway.
+    void bindTextView(int index, QByteArrayView utf8);
     void bindAll(const Params &params);
     // true when a row is ready, false when done; throws on failure.
     bool step();
