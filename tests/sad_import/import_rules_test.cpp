@@ -329,3 +329,46 @@ TEST_F(Rules, TheStatisticalValueIsReadInTheLeftColumnOnly)
     EXPECT_EQ(r.eroare.numar, 13);
     EXPECT_EQ(r.eroare.descriere, QStringLiteral("Valoarea statistica a articolului 1 (linia 2 a fisierului) lipseste."));
 }
+
+// Headings are found whatever their case, also through letters that fold to
+// ASCII ones ("ſ" is an "s"), and in the line text (Coloana1 followed
+// directly by Coloana2) also where they run across the two columns; the
+// markers of pozitii_text the same, in their own column, in any alphabet.
+TEST_F(Rules, HeadingsAreFoundWhateverTheirCaseAndAcrossTheColumns)
+{
+    const QString lungS = QString(QChar(0x017F));
+    // Coloana1 of exactly 90 characters ending in `sfarsit`, so that Coloana2
+    // follows it without a blank.
+    const auto pana90 = [](const QString &inceput, const QString &sfarsit) {
+        return inceput.leftJustified(90 - sfarsit.size(), QLatin1Char(' ')) + sfarsit;
+    };
+    struct Case {
+        const char *what;
+        QStringList lines;
+        double price;
+        const char *description;
+    };
+    for (const Case &c : {
+             Case{"upper case", {row("46 VALOARE STATISTICA 10", "42 PRET ARTICOL 2")}, 2, " "},
+             Case{"a long s", {row("46 Valoare " + lungS + "tatistica 10", "42 Pret articol 3")}, 3, " "},
+             Case{"the price heading across the columns", {pana90("46 Valoare statistica 10", "Pret arti") + "col 4"},
+                  4, " "},
+             Case{"the description across the columns",
+                  {pana90("Cod T.Dest RO", "Descr") + "iere Rulmenti", article("10", "5")}, 5, "Rulmenti"},
+             Case{"a description heading with a long s",
+                  {row("COD T.DEST RO", "De" + lungS + "criere Bile"), article("10", "6")}, 6, "Bile"},
+         }) {
+        SCOPED_TRACE(c.what);
+        written(sad(QStringList(c.lines) << row("47 Calculul taxelor")));
+        EXPECT_EQ(pag1().at(QStringLiteral("Nr_Articole")), Variant(1));
+        EXPECT_EQ(sheet(0, QStringLiteral("Val_Fact_Suma_Valuta_1")), Variant(c.price));
+        EXPECT_EQ(sheet(0, QStringLiteral("Valoare_Statistica_1")), Variant(10.0));
+        EXPECT_EQ(sheet(0, QStringLiteral("Descriere_articol_1")), Variant(c.description));
+    }
+
+    db.execute(QStringLiteral("UPDATE pozitii_text SET str_inceput = 'ŢARA DE ORIGINE' WHERE id = 1"));
+    written(sad({row("x"), row("44 MENTIUNI " + lungS + "PECIALE"), row(QString::fromUtf8("ţara de origine")),
+                 row("Tara ORIGINE"), article("1", "1")}));
+    EXPECT_EQ(markers(1).first, 4);   // "ţara de origine": Ţ folds to ţ
+    EXPECT_EQ(markers(5).first, 3);   // "44 Mentiuni speciale"
+}
