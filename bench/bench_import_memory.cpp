@@ -1,12 +1,22 @@
-// The peak memory of one SAD import: a 999-article SAD, and 16 MB of line
-// feeds (a text that holds no SAD, read to its end before it is refused).
-// Each import runs in a process of its own, as the import window runs it
-// (the file read whole, the progress window shown and painted, the rows
-// written to a copy of the delivered date.mdb). The figure is the peak
-// resident size during the import less the resident size just before it,
-// after a small import has already brought in the code, the fonts and the
-// database's caches: what the import itself costs. The limits are about ten
-// times the file's size; the program fails when a figure passes its limit.
+// The peak memory of one SAD import, against the size of the text imported:
+// whatever the text, the import's peak stays under ten times its size. Each
+// case runs in a process of its own, as the import window runs it (the file
+// read whole, the progress window shown and painted, the rows written to a
+// copy of the delivered date.mdb). The figure is the peak resident size during
+// the import less the resident size just before it, after a small import has
+// already brought in the code, the fonts and the database's caches: what the
+// import itself costs. The cases:
+//   - the 999-article SAD (1 MB), written;
+//   - 16 MiB of line feeds, the most lines a text the import takes can have
+//     (read to its end, then refused as no SAD);
+//   - 16 MiB with the first page's start markers at the top, the end markers
+//     at the bottom and 8 million one-character lines between, refused when
+//     its first box passes what a box holds;
+//   - 16 MiB of article lines as short as they come (a quarter of a million
+//     articles), written.
+// Each line says "<case>: <peak> MB (limit <ten times the size> MB)", and the
+// program fails when a figure is above its limit, or when a case ends other
+// than as said above.
 //
 // Run as `make bench` runs every benchmark; its options are accepted and
 // ignored. With --case=NAME it measures that one case and prints its figures.
@@ -19,6 +29,7 @@
 #include "sad_import/Scrie_Tabele_2010.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -30,22 +41,33 @@
 
 namespace {
 
+using sad_import::Rezultat_Import;
+
 struct Case {
     const char *name;
     const char *what;
-    double limitMb;
+    Rezultat_Import::Stare expected;
+    long long expectedNumber;   // the failure's number when refused
 };
 
 const Case kCases[] = {
-    {"sad999", "999-article SAD", 60},
-    {"linefeeds16", "16 MB of line feeds", 250},
+    {"sad999", "999-article SAD", Rezultat_Import::Stare::Scris, 0},
+    {"linefeeds16", "16 MiB of line feeds", Rezultat_Import::Stare::Esuat, sad_import::Cod_Eroare::Nu_Este_SAD},
+    {"sandwich16", "16 MiB, first-page markers 8 million lines apart", Rezultat_Import::Stare::Esuat,
+     sad_import::Cod_Eroare::Caseta_Prea_Mare},
+    {"articles16", "16 MiB of article lines", Rezultat_Import::Stare::Scris, 0},
 };
 
 QByteArray contents(const QString &name)
 {
+    const qsizetype most = sad_import::Marime_Maxima_SAD;
     if (name == QLatin1String("sad999"))
         return sadtext::sad(999);
-    return QByteArray(16 * 1024 * 1024, '\n');
+    if (name == QLatin1String("sandwich16"))
+        return sadtext::sandwich(int((most - 1024) / 2));
+    if (name == QLatin1String("articles16"))
+        return sadtext::articoleDense(most);
+    return QByteArray(most, '\n');
 }
 
 // A field of /proc/self/status in kB ("VmRSS", "VmHWM"); -1 when unknown.
@@ -68,7 +90,7 @@ bool resetPeak()
     return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
 }
 
-sad_import::Rezultat_Import import(platform::Connection &db, const QString &path)
+Rezultat_Import import(platform::Connection &db, const QString &path)
 {
     const sad_import::Setari_Import setari{false, QStringLiteral("ION POPESCU"), 14};
     Frm_bara_progres *bara = Frm_bara_progres::Arata();
@@ -79,8 +101,8 @@ sad_import::Rezultat_Import import(platform::Connection &db, const QString &path
         std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
         std::exit(1);
     }
-    sad_import::Rezultat_Import r = sad_import::Importa_SAD(db, std::get<QByteArray>(bytes),
-                                                            QStringLiteral("sad.txt"), setari, bara);
+    Rezultat_Import r =
+        sad_import::Importa_SAD(db, std::get<QByteArray>(bytes), QStringLiteral("sad.txt"), setari, bara);
     Frm_bara_progres::Inchide();
     platform::Forms::destroyUnloaded();
     return r;
@@ -103,7 +125,7 @@ int measure(const QString &name)
     const qint64 size = QFileInfo(file).size();
     platform::Connection db;
     db.open(dbPath);
-    if (import(db, warm).stare != sad_import::Rezultat_Import::Stare::Scris)
+    if (import(db, warm).stare != Rezultat_Import::Stare::Scris)
         return 1;
 
     const long before = statusKb("VmRSS");
@@ -111,10 +133,13 @@ int measure(const QString &name)
         std::fprintf(stderr, "no /proc/self/status or clear_refs\n");
         return 1;
     }
-    const sad_import::Rezultat_Import r = import(db, file);
+    QElapsedTimer t;
+    t.start();
+    const Rezultat_Import r = import(db, file);
+    const qint64 ms = t.elapsed();
     const long peak = statusKb("VmHWM");
-    std::printf("%s %lld %ld %ld %d %d\n", qPrintable(name), static_cast<long long>(size), before, peak,
-                int(r.stare), r.articole);
+    std::printf("%lld %ld %ld %d %lld %d %lld\n", static_cast<long long>(size), before, peak, int(r.stare),
+                r.eroare.numar, r.articole, static_cast<long long>(ms));
     return 0;
 }
 
@@ -129,29 +154,32 @@ int main(int argc, char **argv)
         if (std::strncmp(argv[i], "--case=", 7) == 0)
             return measure(QString::fromLocal8Bit(argv[i] + 7));
 
-    int status = 0;
-    std::printf("%-22s %10s %12s %12s %10s  %s\n", "import of", "file MB", "before MB", "peak MB",
-                "import MB", "limit");
+    bench::Limits limits;
+    bool outcomes = true;
     for (const Case &c : kCases) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--case=") + QLatin1String(c.name)});
-        if (!child.waitForFinished(600000) || child.exitCode() != 0) {
+        const QList<QByteArray> f = child.waitForFinished(600000) && child.exitCode() == 0
+                                        ? child.readAllStandardOutput().trimmed().split(' ')
+                                        : QList<QByteArray>();
+        if (f.size() != 7) {
             std::fprintf(stderr, "%s: the measuring process failed: %s\n", c.name,
                          child.readAllStandardError().constData());
-            status = 1;
+            limits.check(c.what, 0, 0, 1, " MB");
             continue;
         }
-        const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split(' ');
-        if (f.size() != 6) {
-            status = 1;
-            continue;
+        const double fileMb = f[0].toDouble() / (1024.0 * 1024.0);
+        const double importMb = (f[2].toDouble() - f[1].toDouble()) / 1024.0;
+        const auto stare = Rezultat_Import::Stare(f[3].toInt());
+        std::printf("%s: %.1f MB of text, %s (%s articles) in %s ms\n", c.what, fileMb,
+                    stare == Rezultat_Import::Stare::Scris ? "written" : qPrintable("refused, " + f[4]),
+                    f[5].constData(), f[6].constData());
+        if (stare != c.expected || (stare == Rezultat_Import::Stare::Esuat && f[4].toLongLong() != c.expectedNumber)) {
+            std::printf("%s: the import did not end as it should\n", c.what);
+            outcomes = false;
         }
-        const double fileMb = f[1].toDouble() / (1024.0 * 1024.0);
-        const double beforeMb = f[2].toDouble() / 1024.0, peakMb = f[3].toDouble() / 1024.0;
-        const double importMb = peakMb - beforeMb;
-        std::printf("%-22s %10.1f %12.1f %12.1f %10.1f  %.0f MB (%s, %s articles)\n", c.what, fileMb, beforeMb,
-                    peakMb, importMb, c.limitMb, f[4] == "0" ? "written" : "not written", f[5].constData());
-        status |= importMb > c.limitMb;
+        limits.check(std::string(c.what) + ", peak memory of the import (limit: ten times the text)", importMb,
+                     10 * fileMb, 1, " MB");
     }
-    return status;
+    return limits.status() | (outcomes ? 0 : 1);
 }

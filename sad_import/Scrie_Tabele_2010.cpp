@@ -917,10 +917,58 @@ struct Coloana_Pag1 {
     bool numerica = false;
 };
 
+// The lines of the file, first and last, that a box's text stands on; 0 when
+// it did not come from the file's lines.
+struct Linii {
+    int prima = 0, ultima = 0;
+};
+
+// Characters as the user counts them: a pair of surrogates is one.
+qsizetype numarCaractere(QStringView text)
+{
+    qsizetype perechi = 0;
+    for (qsizetype i = 1; i < text.size(); ++i)
+        perechi += text[i].isLowSurrogate() && text[i - 1].isHighSurrogate();
+    return text.size() - perechi;
+}
+
+bool gol(const QString &text) { return text.isEmpty() || text == QLatin1String(" "); }
+
+// The box of the first page that a column of Pag_1 fills, as the first-page
+// editor labels it; a column that no box shows goes by its own name.
+QString numeCaseta(const QString &coloana)
+{
+    static const std::pair<const char *, const char *> casete[] = {
+        {"Vinzator_Nume_Adresa", "1. VINZATOR"},
+        {"Cumparator_Nume_Adresa", "2. a) CUMPARATOR"},
+        {"Reprezentant_Nume_Adresa", "2. b) REPREZENTANT"},
+        {"Conditia_Livrare", "3. Conditia de livrare"},
+        {"Numar_Data_Factura", "4. Numarul si data facturilor"},
+        {"Numar_Data_Contract", "5. Numarul si data contractului"},
+        {"Locul_Intocmirii", "10. b) Locul intocmirii si data intocmirii"},
+        {"Semnatura", "Semnatura (Nume si prenume)"},
+    };
+    for (const auto &[nume, eticheta] : casete)
+        if (coloana.compare(QLatin1String(nume), Qt::CaseInsensitive) == 0)
+            return QLatin1String(eticheta);
+    return coloana;
+}
+
+QString casetaPreaMare(const QString &coloana, Linii linii)
+{
+    const QString limita = QString::number(Lungime_Maxima_Caseta);
+    const QString din = linii.prima > 0 ? QStringLiteral(" din liniile %1 - %2 ale fisierului")
+                                              .arg(QString::number(linii.prima), QString::number(linii.ultima))
+                                        : QString();
+    return QStringLiteral("Caseta %1 a primei pagini ar primi%2 mai mult de %3 de caractere; o caseta poate avea "
+                          "cel mult %3.")
+        .arg(citat(numeCaseta(coloana)), din, limita);
+}
+
 // The first-page row, column by column, in the order the values were set.
 class Rand_Pag1 {
 public:
-    explicit Rand_Pag1(std::vector<Coloana_Pag1> coloane) : coloane_(std::move(coloane)) {}
+    explicit Rand_Pag1(std::vector<Coloana_Pag1> coloane) : coloane_(std::move(coloane)), linii_(coloane_.size()) {}
 
     // The table's column of that name without regard to case; -1 when none.
     int coloana(const QString &nume) const
@@ -930,12 +978,19 @@ public:
                 return i;
         return -1;
     }
-    void seteaza(const QString &nume, const Variant &valoare)
+    // A text longer than a box holds is refused; `linii` are the lines of the
+    // file it came from, for the message (kept for the later changes of the
+    // same box).
+    void seteaza(const QString &nume, const Variant &valoare, Linii linii = {})
     {
         const int c = coloana(nume);
         if (c < 0)
             esec(Cod_Eroare::Baza_De_Date,
                  QStringLiteral("Tabela Pag_1 din baza de date a DVV-ului nu are coloana %1.").arg(citat(nume)));
+        if (linii.prima > 0)
+            linii_[std::size_t(c)] = linii;
+        if (valoare.isText() && numarCaractere(valoare.text()) > Lungime_Maxima_Caseta)
+            esec(Cod_Eroare::Caseta_Prea_Mare, casetaPreaMare(coloane_[std::size_t(c)].nume, linii_[std::size_t(c)]));
         for (auto &[index, value] : valori_) {
             if (index == c) {
                 value = valoare;
@@ -957,6 +1012,7 @@ public:
 
 private:
     std::vector<Coloana_Pag1> coloane_;
+    std::vector<Linii> linii_;   // by column
     std::vector<std::pair<int, Variant>> valori_;
 };
 
@@ -1010,25 +1066,36 @@ Rand_Pag1 randPag1(platform::Connection &db, const Valori_Citite &v, const std::
     // The texts between the markers: from the second line after the start
     // marker to the line before the end marker.
     for (const Rand_Pozitie &p : pozitii) {
+        const int col = r.coloana(p.camp);
+        if (col < 0)
+            esec(3265, QStringLiteral("Randul %1 al tabelei pozitii_text din baza de date a DVV-ului trimite "
+                                      "textul in %2, care nu este o coloana a tabelei Pag_1.")
+                           .arg(p.id.text(), citat(p.camp)));
         QString text;
+        Linii linii;
         if (p.liniaInceput > 0 && p.liniaSfarsit > 1) {
+            linii = {p.liniaInceput + 2, p.liniaSfarsit - 1};
+            qsizetype caractere = 0;
             for (int d = p.liniaInceput + 1; d <= p.liniaSfarsit - 2; ++d) {
                 if (d < 1 || d > reader.rowCount())
                     continue;
                 const QStringView c = reader.cell(d - 1, p.nrField);
                 if (c.isEmpty())
                     continue;
-                if (Este_Gol(Variant(text)))
+                if (gol(text)) {
                     text = taie(c);
-                else
-                    text += CRLF + taie(c);
+                    caractere = numarCaractere(text);
+                } else {
+                    const QString t = taie(c);
+                    text += CRLF + t;
+                    caractere += 2 + numarCaractere(t);
+                }
+                // Markers found far apart would make a box of the whole file:
+                // it is refused before it grows past what a box holds.
+                if (caractere > Lungime_Maxima_Caseta)
+                    esec(Cod_Eroare::Caseta_Prea_Mare, casetaPreaMare(r.info(col).nume, linii));
             }
         }
-        const int col = r.coloana(p.camp);
-        if (col < 0)
-            esec(3265, QStringLiteral("Randul %1 al tabelei pozitii_text din baza de date a DVV-ului trimite "
-                                      "textul in %2, care nu este o coloana a tabelei Pag_1.")
-                           .arg(p.id.text(), citat(p.camp)));
         if (r.info(col).numerica) {
             const std::optional<double> n = platform::regionalNumber(text);
             if (!n)
@@ -1036,9 +1103,9 @@ Rand_Pag1 randPag1(platform::Connection &db, const Valori_Citite &v, const std::
                      QStringLiteral("Randul %1 al tabelei pozitii_text trimite textul %2 in coloana de numere "
                                     "%3 a tabelei Pag_1.")
                          .arg(p.id.text(), citat(text), r.info(col).nume));
-            r.seteaza(p.camp, *n);
+            r.seteaza(p.camp, *n, linii);
         } else {
-            r.seteaza(p.camp, text);
+            r.seteaza(p.camp, text, linii);
         }
     }
 

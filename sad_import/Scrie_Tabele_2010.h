@@ -40,6 +40,9 @@ struct Eroare_Import {
 // shown for these causes.
 namespace Cod_Eroare {
 inline constexpr long long Memorie = 7;              // file too large to be a SAD text
+// A first-page box would hold more than a box can: the number of a file too
+// large, as the declarant has seen it for a text larger than a SAD can be.
+inline constexpr long long Caseta_Prea_Mare = 7;
 inline constexpr long long Indice = 9;               // more than 11 words in box 22
 inline constexpr long long Tip_Nepotrivit = 13;      // a value that is no number
 inline constexpr long long Fisier_Negasit = 53;      // the file vanished after the check
@@ -65,6 +68,12 @@ struct Rezultat_Import {
 // thousand articles saved as text stays well under 4 MB.
 inline constexpr qint64 Marime_Maxima_SAD = 16 * 1024 * 1024;
 
+// The most characters a box of the first page holds, as the program's text
+// boxes have always taken them. The box of a real SAD holds a few lines; a
+// longer one comes from markers found far apart in a text that is no SAD, and
+// is refused (Caseta_Prea_Mare) before anything is written.
+inline constexpr qsizetype Lungime_Maxima_Caseta = 65535;
+
 // The description of the text file that the fixed-width reader is given (in
 // memory; nothing is written beside the user's file): four lines, each ended
 // by CR LF.
@@ -77,11 +86,13 @@ std::variant<QByteArray, Eroare_Import> Citeste_Fisier_SAD(const QString &cale);
 // The import proper, on an open connection to a DVV database. `continut` is
 // the file's bytes (UTF-8 or Windows-1250, any line ends), `numeFisier` its
 // name without folder (stored in Fisier_SAD). Steps go to `progres` when it is
-// given: one per data line read ("Se citesc datele .......... k", up to 50 %)
-// and one per article written ("Retin valorile pt articolul.......... i", up
-// to 100 %). A text in which none of the first-page boxes that pozitii_text
+// given, as counted steps (Progres::Pas_Numarat): one per data line read ("Se
+// citesc datele .......... k", up to 50 %) and one per article written
+// ("Retin valorile pt articolul.......... i", up to 100 %). A text in which none of the first-page boxes that pozitii_text
 // marks is found, or no article, is no SAD and fails (Nu_Este_SAD) once it has
-// been read. Never throws; on anything but Scris the database is as it was.
+// been read; so does one that would give a first-page box more than
+// Lungime_Maxima_Caseta characters (Caseta_Prea_Mare, naming the box). Never
+// throws; on anything but Scris the database is as it was.
 Rezultat_Import Importa_SAD(platform::Connection &db, const QByteArray &continut,
                             const QString &numeFisier, const Setari_Import &setari,
                             Progres *progres = nullptr);

@@ -126,4 +126,42 @@ inline QByteArray sad(int articole)
     return (l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
 }
 
+// A text that holds what makes a SAD (the first page's markers, box 22, an
+// article) but is none: the start markers of the first page's boxes at the
+// top, `linii` lines of one character, then the end markers. Three boxes (1,
+// 2.(b) and 5) would hold every one-character line, three characters each
+// with their line break. LF line ends, as small as such a text gets.
+inline QByteArray sandwich(int linii)
+{
+    QByteArray out = "SAD\n";
+    for (const char *start : {"2 Expeditor/Exportator", "14 Declarant / Reprezentant", "44 Mentiuni speciale"})
+        out += row(QLatin1String(start)).toUtf8() + '\n';
+    for (const char *start : {"20 Conditii de livrare", "54 Locul si data"})
+        out += row(QString(), QLatin1String(start)).toUtf8() + '\n';
+    out.reserve(out.size() + 2 * qsizetype(linii) + 1024);
+    for (int i = 0; i < linii; ++i)
+        out += "x\n";
+    for (const char *end : {"8 Destinatar", "18 Identitatea", "47 Calculul"})
+        out += row(QLatin1String(end)).toUtf8() + '\n';
+    out += row(QString(), QStringLiteral("Semnatura si numele")).toUtf8() + '\n';
+    out += row(QString(), QStringLiteral("22 Moneda si valoarea total factura")).toUtf8() + '\n';
+    out += row(QString(), QStringLiteral("EUR 10,00 4,9750")).toUtf8() + '\n';
+    out += row(QStringLiteral("46 Valoare statistica 49,75"), QStringLiteral("42 Pret articol 10,00")).toUtf8() + '\n';
+    return out;
+}
+
+// A SAD of one article, then article lines as short as they come (the price
+// heading just past the 30 characters the statistical value is read from)
+// until the text holds `octeti` bytes: a quarter of a million articles in
+// 16 MiB.
+inline QByteArray articoleDense(qsizetype octeti)
+{
+    QByteArray out = sad(1);
+    const QByteArray linie = "Valoare statistica 1" + QByteArray(28, ' ') + "Pret articol 1\n";
+    out.reserve(octeti + linie.size());
+    while (out.size() + linie.size() <= octeti)
+        out += linie;
+    return out;
+}
+
 } // namespace sadtext
