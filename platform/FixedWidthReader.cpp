@@ -131,7 +131,7 @@ bool TextSchema::parse(const QString &schemaText, QString *errorText)
         int start = 0;
         for (auto &[n, column] : s.columns) {
             if (n != expected)
-                return failAt(s.line, QStringLiteral("sectiunea [%1] nu are Col%2.").arg(s.table.fileName).arg(expected));
+                return failAt(s.line, QStringLiteral("sectiunea [%1] nu are Col%2.").arg(s.table.fileName, QString::number(expected)));
             ++expected;
             column.start = start;
             start += column.width;
@@ -593,7 +593,7 @@ bool FixedWidthReader::readBytes(const TextSchema &schema, const QString &fileNa
     const qsizetype n = text.size();
     if (n > qsizetype(std::numeric_limits<quint32>::max()))
         return fail(Error::FileUnreadable, QStringLiteral("Fisierul \"%1\" este prea mare (%2 caractere).")
-                                               .arg(fileName).arg(n));
+                                               .arg(fileName, QString::number(n)));
 
     // The lines are counted first, so that the index is made once at its size
     // (a text of line feeds has as many lines as bytes): in the bytes, where

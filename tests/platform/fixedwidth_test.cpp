@@ -73,6 +73,8 @@ TEST(TextSchemaParse, FaultsNameTheLine)
     struct Case { const char *text; const char *says; };
     const Case cases[] = {
         {"[a.txt]\nFormat=FixedLength\nCol2=B Text Width 3\n", "linia 1: sectiunea [a.txt] nu are Col1"},
+        // A "%2" in the file's name stays in the name.
+        {"[a%2.txt]\nFormat=FixedLength\nCol2=B Text Width 3\n", "linia 1: sectiunea [a%2.txt] nu are Col1."},
         {"[a.txt]\nFormat=FixedLength\nCol1=A Text\n", "linia 3: Col1 nu are latime"},
         {"[a.txt]\nFormat=FixedLength\nCol1=A Text Width 0\n", "linia 3"},
         {"[a.txt]\nFormat=FixedLength\nCol1=A Text Width x\n", "linia 3"},
