@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <unistd.h>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
@@ -67,6 +68,10 @@ inline void check(int rc, sqlite3 *db, const char *what)
 // the counters of every run that ended without an error.
 class Collector : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal: make bench's log and README's figures are
+    // read as plain text.
+    Collector() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &r : runs)
