@@ -299,16 +299,13 @@ int removeLeftovers(const QStringList &targets)
         for (const QString &candidate : candidates) {
             if (!isTemporaryName(candidate, name))
                 continue;
-            const QByteArray path = encoded(folder.filePath(candidate));
+            const QString path = folder.filePath(candidate);
             // Only a plain file of ours that nobody holds: a replacement still
             // running keeps its lock until its rename is done.
-            const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+            const int fd = RegularFile::open(path, O_RDONLY | O_NOFOLLOW);
             if (fd < 0)
                 continue;
-            struct stat st {};
-            const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-            const bool free = plain && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-            if (free && ::unlink(path.constData()) == 0)
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(encoded(path).constData()) == 0)
                 ++removed;
             ::close(fd);
         }
