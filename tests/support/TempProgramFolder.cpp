@@ -26,6 +26,10 @@ bool copyFolder(const QString &from, const QString &to, QString *error)
     const QFileInfoList entries =
         source.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     for (const QFileInfo &entry : entries) {
+        // The single-copy lock that a Corvane started from the build (make run)
+        // leaves beside date.mdb is not part of what is delivered.
+        if (entry.fileName() == QLatin1String("Corvane.lock"))
+            continue;
         const QString target = to + QLatin1Char('/') + entry.fileName();
         if (entry.isDir()) {
             if (!copyFolder(entry.absoluteFilePath(), target, error))
